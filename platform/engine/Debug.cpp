@@ -1,0 +1,80 @@
+#include "platform/engine/Debug.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace Korvan::Engine {
+namespace {
+struct LogState {
+    std::vector<LogEntry> entries;
+    bool echo = true;
+    Debug::Listener listener;
+    static constexpr size_t c_MaxEntries = 10000;
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+const char* Prefix(LogType t) {
+    switch (t) {
+        case LogType::Log: return "";
+        case LogType::Warning: return "warning: ";
+        case LogType::Error: return "error: ";
+        case LogType::Exception: return "exception: ";
+        case LogType::Assert: return "assertion: ";
+    }
+    return "";
+}
+std::string Demangle(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && p ? std::string(p.get()) : std::string(name);
+}
+}  // namespace
+
+std::string DescribeException(const std::exception& e) { return Demangle(typeid(e).name()) + ": " + e.what(); }
+
+std::string DescribeException(std::exception_ptr e) {
+    if (!e) return {};
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return DescribeException(ex);
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+void Debug::Write(LogType type, std::string message) {
+    auto& s = State();
+    if (s.echo) std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
+    if (s.entries.size() >= LogState::c_MaxEntries) s.entries.erase(s.entries.begin());
+    s.entries.push_back({type, std::move(message)});
+    if (s.listener) s.listener(s.entries.back());
+}
+
+void Debug::Log(std::string_view m) { Write(LogType::Log, std::string(m)); }
+void Debug::LogWarning(std::string_view m) { Write(LogType::Warning, std::string(m)); }
+void Debug::LogError(std::string_view m) { Write(LogType::Error, std::string(m)); }
+void Debug::LogException(const std::exception& e) { Write(LogType::Exception, DescribeException(e)); }
+void Debug::LogException(std::exception_ptr e) { Write(LogType::Exception, DescribeException(e)); }
+bool Debug::Assert(bool condition, std::string_view message) {
+    if (!condition) Write(LogType::Assert, std::string(message));
+    return condition;
+}
+const std::vector<LogEntry>& Debug::Entries() { return State().entries; }
+void Debug::Clear() { State().entries.clear(); }
+int Debug::Count(LogType type, std::string_view part) {
+    int n = 0;
+    for (const auto& e : State().entries)
+        if (e.type == type && (part.empty() || e.message.find(part) != std::string::npos)) ++n;
+    return n;
+}
+void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Debug::SetListener(Listener listener) { State().listener = std::move(listener); }
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,127 @@
+#pragma once
+// A scene object: a name, a layer, an active flag, a transform and its components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Transform.h"
+
+namespace Korvan::Engine {
+
+class Entity : public Object {
+public:
+    // Creates an entity in the active scene (or under `parent`), active, with a transform.
+    static Entity* Create(std::string name = "GameObject", Transform* parent = nullptr);
+
+    ~Entity() override;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    const std::string& Name() const { return m_Name; }
+    void SetName(std::string name) { m_Name = std::move(name); }
+    const std::string& Tag() const { return m_Tag; }
+    void SetTag(std::string tag) { m_Tag = std::move(tag); }
+    int Layer() const { return m_Layer; }
+    void SetLayer(int layer);
+
+    bool ActiveSelf() const { return m_ActiveSelf; }
+    bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
+    void SetActive(bool active);
+
+    Transform& GetTransform() const { return *m_Transform; }
+    int SceneHandle() const { return m_Scene; }
+
+    template <class T>
+    T* AddComponent() {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c), detail::ExecutionOrderOf<T>(), detail::HooksOf<T>(), &detail::CloneOf<T>);
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+        return out;
+    }
+    // Depth first through this entity and its descendants; inactive ones only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        Walk(includeInactive, [&](const Entity& e) {
+            if (!found) found = e.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        Walk(includeInactive, [&](const Entity& e) {
+            for (T* t : e.GetComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+
+private:
+    friend class World;
+    friend class Transform;
+    Entity() = default;
+
+    void Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
+                std::unique_ptr<Component> (*cloner)(const Component&));
+    template <class F>
+    void Walk(bool includeInactive, F&& f) const;
+
+    std::string m_Name;
+    std::string m_Tag = "Untagged";
+    int m_Layer = 0;
+    bool m_ActiveSelf = true;
+    bool m_ActiveInHierarchy = true;
+    int m_Scene = -1;
+    size_t m_WorldIndex = 0;
+    Transform* m_Transform = nullptr;
+    std::vector<std::unique_ptr<Component>> m_Components;
+};
+
+template <class F>
+void Entity::Walk(bool includeInactive, F&& f) const {
+    if (!includeInactive && !m_ActiveInHierarchy) return;
+    if (!f(*this)) return;
+    for (Transform* child : m_Transform->Children()) {
+        child->GetEntity().Walk(includeInactive, f);
+    }
+}
+
+template <class T>
+T* Entity::GetComponentInParent() const {
+    for (const Transform* t = m_Transform; t; t = t->Parent())
+        if (T* c = t->GetEntity().template GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return m_Entity->GetComponent<T>();
+}
+template <class T>
+T* Component::AddComponent() {
+    return m_Entity->AddComponent<T>();
+}
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,49 @@
+#include "platform/engine/Random.h"
+
+namespace Korvan::Engine {
+namespace {
+struct State {
+    uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
+};
+State& S() {
+    static State st;
+    return st;
+}
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 16);
+}
+}  // namespace
+
+void Random::InitState(uint32_t seed) {
+    uint64_t x = seed;
+    for (auto& v : S().s) v = SplitMix(x);
+    if ((S().s[0] | S().s[1] | S().s[2] | S().s[3]) == 0) S().s[0] = 1;
+}
+
+uint32_t Random::NextUInt() {
+    uint32_t* s = S().s;
+    uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
+    return result;
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
+}
+
+float Random::Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f); }
+
+float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+}  // namespace Korvan::Engine

@@ -1,0 +1,131 @@
+#pragma once
+// Awaitable asynchronous code that resumes on the frame loop.
+//
+//   Task<int> LoadLater() { co_await Delay(5); co_return 42; }
+//   Task<void> Caller() { int v = co_await LoadLater(); ... }
+//
+// A task starts running when it is called, up to its first wait. Its result (or error) is kept in
+// a shared state, so a task may be dropped while it runs ("fire and forget") and its frame frees
+// itself when it ends. An error that nobody awaits is logged.
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Routine.h"
+
+namespace Korvan::Engine {
+
+// Waits `seconds` of scaled game time.
+inline Seconds Delay(float seconds) { return Seconds{seconds}; }
+
+namespace detail {
+template <class T>
+struct TaskState {
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+    std::exception_ptr error;
+    bool done = false;
+    bool observed = false;
+    std::coroutine_handle<> continuation;
+    uint64_t continuationRoutine = 0;
+    ~TaskState() {
+        if (error && !observed) Debug::LogException(error);
+    }
+};
+void ResumeContinuation(std::coroutine_handle<> h, uint64_t routine);
+
+template <class T, class Derived>
+struct TaskPromiseBase {
+    std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    std::suspend_never initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<Derived> h) noexcept {
+            auto st = h.promise().state;
+            h.destroy();
+            st->done = true;
+            if (st->continuation) ResumeContinuation(std::exchange(st->continuation, {}), st->continuationRoutine);
+        }
+        void await_resume() const noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() { state->error = std::current_exception(); }
+};
+}  // namespace detail
+
+template <class T = void>
+class Task {
+public:
+    struct promise_type : detail::TaskPromiseBase<T, promise_type> {
+        Task get_return_object() { return Task(this->state); }
+        template <class U>
+        void return_value(U&& v) {
+            this->state->value.emplace(std::forward<U>(v));
+        }
+    };
+
+    Task() = default;
+    bool IsValid() const { return static_cast<bool>(m_State); }
+    bool IsCompleted() const { return m_State && m_State->done; }
+    bool IsFaulted() const { return m_State && m_State->done && m_State->error; }
+    // The result of a completed task; rethrows its error.
+    T& Result() {
+        m_State->observed = true;
+        if (m_State->error) std::rethrow_exception(m_State->error);
+        return *m_State->value;
+    }
+
+    bool await_ready() const noexcept { return !m_State || m_State->done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        m_State->continuation = h;
+        m_State->continuationRoutine = RoutineIdOf(h);
+    }
+    T await_resume() {
+        m_State->observed = true;
+        if (m_State->error) std::rethrow_exception(m_State->error);
+        return std::move(*m_State->value);
+    }
+
+private:
+    explicit Task(std::shared_ptr<detail::TaskState<T>> s) : m_State(std::move(s)) {}
+    std::shared_ptr<detail::TaskState<T>> m_State;
+};
+
+template <>
+class Task<void> {
+public:
+    struct promise_type : detail::TaskPromiseBase<void, promise_type> {
+        Task get_return_object() { return Task(this->state); }
+        void return_void() { this->state->value.emplace(true); }
+    };
+
+    Task() = default;
+    bool IsValid() const { return static_cast<bool>(m_State); }
+    bool IsCompleted() const { return m_State && m_State->done; }
+    bool IsFaulted() const { return m_State && m_State->done && m_State->error; }
+    void Result() {
+        m_State->observed = true;
+        if (m_State->error) std::rethrow_exception(m_State->error);
+    }
+
+    bool await_ready() const noexcept { return !m_State || m_State->done; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        m_State->continuation = h;
+        m_State->continuationRoutine = RoutineIdOf(h);
+    }
+    void await_resume() {
+        m_State->observed = true;
+        if (m_State->error) std::rethrow_exception(m_State->error);
+    }
+
+private:
+    explicit Task(std::shared_ptr<detail::TaskState<void>> s) : m_State(std::move(s)) {}
+    std::shared_ptr<detail::TaskState<void>> m_State;
+};
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,139 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Entity.h"
+#include "platform/engine/World.h"
+
+namespace Korvan::Engine {
+namespace {
+uint64_t s_VersionCounter = 0;
+
+Vector3 DivideSafe(Vector3 v, Vector3 s) {
+    auto d = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+}  // namespace
+
+void Transform::Changed() { m_Version = ++s_VersionCounter; }
+
+uint64_t Transform::Version() const {
+    uint64_t v = m_Version;
+    for (const Transform* p = m_Parent; p; p = p->m_Parent) v = std::max(v, p->m_Version);
+    return v;
+}
+
+Vector3 Transform::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+
+void Transform::SetPosition(Vector3 p) {
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
+    Changed();
+}
+
+Quaternion Transform::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
+
+void Transform::SetRotation(Quaternion q) {
+    m_LocalRotation = (m_Parent ? m_Parent->Rotation().Inverse() * q : q).Normalized();
+    Changed();
+}
+
+Vector3 Transform::LossyScale() const {
+    return m_Parent ? Vector3::Scale(m_Parent->LossyScale(), m_LocalScale) : m_LocalScale;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, local);
+    return m_Parent ? m_Parent->TransformPoint(p) : p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    return DivideSafe(m_LocalRotation.Inverse() * (p - m_LocalPosition), m_LocalScale);
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 e, bool worldSpace) {
+    Quaternion q = Quaternion::Euler(e);
+    if (worldSpace)
+        SetRotation(q * Rotation());
+    else
+        SetLocalRotation(m_LocalRotation * q);
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    Vector3 d = target - Position();
+    if (d.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->m_Parent) t = t->m_Parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->m_Parent)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!m_Parent) {
+        auto roots = World::Current().RootEntities(GetEntity().SceneHandle());
+        auto it = std::find(roots.begin(), roots.end(), &GetEntity());
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    }
+    auto& s = m_Parent->m_Children;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!m_Parent) return;
+    auto& s = m_Parent->m_Children;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (Transform* c : m_Children) {
+        if (c->GetEntity().Name() == head) {
+            if (slash == std::string_view::npos) return c;
+            if (Transform* deeper = c->Find(name.substr(slash + 1))) return deeper;
+        }
+    }
+    return nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Debug::LogError("Cannot make a transform a child of itself or of one of its descendants: " + GetEntity().Name());
+        return;
+    }
+    Vector3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    Vector3 worldScale = LossyScale();
+    World::Current().SetParentInternal(*this, parent);
+    if (worldPositionStays) {
+        m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(worldPos) : worldPos;
+        m_LocalRotation = (m_Parent ? m_Parent->Rotation().Inverse() * worldRot : worldRot).Normalized();
+        m_LocalScale = m_Parent ? DivideSafe(worldScale, m_Parent->LossyScale()) : worldScale;
+    }
+    Changed();
+}
+
+void Transform::DetachFromParent() {
+    if (!m_Parent) return;
+    auto& s = m_Parent->m_Children;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    m_Parent = nullptr;
+}
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,79 @@
+#pragma once
+// Position, rotation and scale of an entity, relative to its parent; and the hierarchy.
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Korvan::Engine {
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& o)
+        : Component(o), m_LocalPosition(o.m_LocalPosition), m_LocalRotation(o.m_LocalRotation), m_LocalScale(o.m_LocalScale) {}
+
+    Vector3 LocalPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(Vector3 p) { m_LocalPosition = p; Changed(); }
+    Quaternion LocalRotation() const { return m_LocalRotation; }
+    void SetLocalRotation(Quaternion q) { m_LocalRotation = q.Normalized(); Changed(); }
+    Vector3 LocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+    Vector3 LocalScale() const { return m_LocalScale; }
+    void SetLocalScale(Vector3 s) { m_LocalScale = s; Changed(); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 p);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion q);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(Vector3 d) const { return Rotation().Inverse() * d; }
+
+    void Translate(Vector3 delta, bool worldSpace = false);
+    void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+    void LookAt(Vector3 target, Vector3 up = Vector3::Up());
+
+    Transform* Parent() const { return m_Parent; }
+    // Re-parents; with `worldPositionStays` the world pose is kept, otherwise the local values.
+    // Null makes it a root of its scene.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    const std::vector<Transform*>& Children() const { return m_Children; }
+    int ChildCount() const { return static_cast<int>(m_Children.size()); }
+    Transform* GetChild(int i) const { return m_Children.at(static_cast<size_t>(i)); }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Direct child by name, or a path "a/b/c".
+    Transform* Find(std::string_view name) const;
+    bool IsChildOf(const Transform& other) const;
+
+    // Bumped on every change of this transform or an ancestor's; lets systems skip unchanged ones.
+    uint64_t Version() const;
+
+private:
+    friend class World;
+    friend class Entity;
+    void Changed();
+    void DetachFromParent();
+
+    Vector3 m_LocalPosition;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalScale = Vector3::One();
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+    uint64_t m_Version = 0;
+};
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,36 @@
+#pragma once
+// A headless engine for tests: fixed frame time, seeded random, in-memory prefs, quiet log.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/World.h"
+
+namespace Korvan::Testing {
+
+class TestWorld : public ::testing::Test {
+protected:
+    static constexpr float c_Frame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        Engine::Debug::SetEchoToStderr(false);
+        Engine::Debug::Clear();
+        Engine::Random::InitState(12345);
+        Engine::Prefs::OpenInMemory();
+        Engine::Screen::SetSize(1080, 1920);
+        world = std::make_unique<Engine::World>();
+    }
+    void TearDown() override { world.reset(); }
+
+    void Frames(int n = 1) { world->StepFrames(n, c_Frame); }
+    void Seconds(float s) { world->StepSeconds(s, c_Frame); }
+    Engine::World& World() { return *world; }
+
+    std::unique_ptr<Engine::World> world;
+};
+
+}  // namespace Korvan::Testing
