@@ -1,6 +1,5 @@
 #include "platform/engine/Debug.h"
-
-#include <cxxabi.h>
+#include "platform/engine/TypeName.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +28,9 @@ const char* Prefix(LogType t) {
     }
     return "";
 }
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> p(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && p ? std::string(p.get()) : std::string(name);
-}
 }  // namespace
 
-std::string DescribeException(const std::exception& e) { return Demangle(typeid(e).name()) + ": " + e.what(); }
+std::string DescribeException(const std::exception& e) { return DemangledName(typeid(e)) + ": " + e.what(); }
 
 std::string DescribeException(std::exception_ptr e) {
     if (!e) return {};

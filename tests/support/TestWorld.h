@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"

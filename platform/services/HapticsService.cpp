@@ -1,0 +1,77 @@
+#include "platform/services/HapticsService.h"
+
+#include <array>
+#include <deque>
+#include <string>
+
+#include "platform/engine/Debug.h"
+
+namespace Korvan::Services {
+namespace {
+
+constexpr size_t c_PresetCount = static_cast<size_t>(HapticPreset::SoftImpact) + 1;
+constexpr size_t c_MaxHistory = 10000;
+
+struct HapticsState {
+    bool enabled = true;
+    std::function<void(HapticPreset)> rumble;
+    std::array<int, c_PresetCount> counts{};
+    std::deque<HapticPreset> history;
+};
+
+HapticsState& State() {
+    static HapticsState s;
+    return s;
+}
+
+}  // namespace
+
+std::string_view HapticPresetName(HapticPreset preset) {
+    switch (preset) {
+        case HapticPreset::Selection: return "Selection";
+        case HapticPreset::Success: return "Success";
+        case HapticPreset::Warning: return "Warning";
+        case HapticPreset::Failure: return "Failure";
+        case HapticPreset::LightImpact: return "LightImpact";
+        case HapticPreset::MediumImpact: return "MediumImpact";
+        case HapticPreset::HeavyImpact: return "HeavyImpact";
+        case HapticPreset::RigidImpact: return "RigidImpact";
+        case HapticPreset::SoftImpact: return "SoftImpact";
+    }
+    return "Unknown";
+}
+
+void HapticsService::Play(HapticPreset preset) {
+    HapticsState& s = State();
+    if (!s.enabled) return;
+    const auto index = static_cast<size_t>(preset);
+    if (index >= c_PresetCount) return;
+    Engine::Debug::Log("haptic: " + std::string(HapticPresetName(preset)));
+    ++s.counts[index];
+    if (s.history.size() >= c_MaxHistory) s.history.pop_front();
+    s.history.push_back(preset);
+    if (s.rumble) s.rumble(preset);
+}
+
+void HapticsService::SetEnabled(bool enabled) { State().enabled = enabled; }
+
+bool HapticsService::IsEnabled() { return State().enabled; }
+
+void HapticsService::SetRumbleHook(std::function<void(HapticPreset)> hook) { State().rumble = std::move(hook); }
+
+int HapticsService::PlayCount(HapticPreset preset) {
+    const auto index = static_cast<size_t>(preset);
+    return index < c_PresetCount ? State().counts[index] : 0;
+}
+
+std::vector<HapticPreset> HapticsService::History() {
+    const auto& h = State().history;
+    return {h.begin(), h.end()};
+}
+
+void HapticsService::ClearHistory() {
+    State().counts = {};
+    State().history.clear();
+}
+
+}  // namespace Korvan::Services

@@ -1,0 +1,185 @@
+// Component lifecycle, execution order, activation, deferred destruction and scene loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TestWorld.h"
+
+using namespace Korvan::Engine;
+using Korvan::Testing::TestWorld;
+
+namespace {
+std::vector<std::string> g_Log;
+
+class Recorder : public Behaviour {
+public:
+    std::string tag = "r";
+    void Awake() override { g_Log.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_Log.push_back(tag + ".OnEnable"); }
+    void Start() override { g_Log.push_back(tag + ".Start"); }
+    void Update() override { g_Log.push_back(tag + ".Update"); }
+    void LateUpdate() override { g_Log.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { g_Log.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_Log.push_back(tag + ".OnDestroy"); }
+};
+
+class Early : public Recorder {
+public:
+    static constexpr int c_ExecutionOrder = -200;
+    Early() { tag = "early"; }
+};
+
+class Plain : public Behaviour {};  // no update hooks
+
+class LifecycleTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        g_Log.clear();
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, FullLifeOfAComponentInFrameOrder) {
+    Entity* e = Entity::Create("a");
+    Ref<Recorder> r = e->AddComponent<Recorder>();
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+    g_Log.clear();
+    World().Destroy(e);
+    EXPECT_TRUE(r) << "a destroyed object stays valid until the end of the frame";
+    EXPECT_TRUE(g_Log.empty());
+    Frames(1);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"})) << "a pending object gets no more updates";
+}
+
+TEST_F(LifecycleTest, ExecutionOrderRulesWakeAndStartWithinASceneLoad) {
+    World().SetBuildList({{"Main", [] {
+                               Entity::Create("late")->AddComponent<Recorder>();
+                               Entity::Create("early")->AddComponent<Early>();
+                           }}});
+    World().Boot();
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"early.Awake", "early.OnEnable", "r.Awake", "r.OnEnable"}));
+    g_Log.clear();
+    Frames(1);
+    EXPECT_EQ(g_Log[0], "early.Start");
+    EXPECT_EQ(g_Log[1], "r.Start");
+    EXPECT_EQ(g_Log[2], "early.Update");
+}
+
+TEST_F(LifecycleTest, InactiveEntityDefersWakeAndDisabledComponentSkipsEnableAndStart) {
+    Entity* e = Entity::Create("a");
+    e->SetActive(false);
+    auto* r = e->AddComponent<Recorder>();
+    EXPECT_TRUE(g_Log.empty());
+    r->SetEnabled(false);
+    e->SetActive(true);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"r.Awake"}));
+    Frames(2);
+    EXPECT_EQ(g_Log.size(), 1u) << "a disabled component neither starts nor updates";
+    r->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeSubtree) {
+    Entity* parent = Entity::Create("p");
+    Entity* child = Entity::Create("c", &parent->GetTransform());
+    child->AddComponent<Recorder>();
+    Frames(1);
+    g_Log.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"r.OnDisable"}));
+    Frames(1);
+    EXPECT_EQ(g_Log.size(), 1u);
+    parent->SetActive(true);
+    EXPECT_EQ(g_Log.back(), "r.OnEnable");
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsTheEntity) {
+    Entity* e = Entity::Create("a");
+    Ref<Recorder> r = e->AddComponent<Recorder>();
+    World().Destroy(r.Get());
+    EXPECT_EQ(e->GetComponent<Recorder>(), nullptr) << "a pending component is no longer found";
+    Frames(1);
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(Ref<Entity>(e));
+    EXPECT_EQ(g_Log.back(), "r.OnDestroy");
+}
+
+TEST_F(LifecycleTest, DestroyingAParentAndItsChildInOneFrameIsSafe) {
+    Entity* parent = Entity::Create("p");
+    Entity* child = Entity::Create("c", &parent->GetTransform());
+    Ref<Entity> c = child;
+    World().Destroy(child);
+    World().Destroy(parent);
+    Frames(1);
+    EXPECT_FALSE(c);
+    EXPECT_EQ(World().EntityCount(), 0u);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesTheSceneButKeepsPersistentObjects) {
+    World().SetBuildList({{"Main", [] { Entity::Create("keep"); }}, {"Level", [] { Entity::Create("level"); }}});
+    World().Boot();
+    Entity* keep = World().RootEntities(World().ActiveSceneHandle())[0];
+    World().DontDestroyOnLoad(*keep);
+    Entity* doomed = Entity::Create("doomed");
+    Ref<Entity> keepRef = keep, doomedRef = doomed;
+    doomed->AddComponent<Recorder>();
+    World().LoadScene(1);
+    EXPECT_EQ(World().ActiveSceneName(), "Main") << "the load happens at the end of the frame";
+    Frames(1);
+    EXPECT_EQ(World().ActiveSceneName(), "Level");
+    EXPECT_EQ(World().ActiveSceneIndex(), 1);
+    EXPECT_TRUE(keepRef);
+    EXPECT_FALSE(doomedRef);
+    EXPECT_EQ(g_Log.back(), "r.OnDestroy");
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSeesInactiveObjectsOnlyWhenAsked) {
+    Entity* e = Entity::Create("a");
+    auto* p = e->AddComponent<Plain>();
+    e->SetActive(false);
+    EXPECT_EQ(World().FindObjectOfType<Plain>(), nullptr);
+    EXPECT_EQ(World().FindObjectOfType<Plain>(true), p);
+    Entity* t = World().CreateTemplate("template");
+    t->AddComponent<Recorder>();
+    EXPECT_EQ(World().FindObjectOfType<Recorder>(true), nullptr) << "templates are not in the loaded scenes";
+    EXPECT_TRUE(g_Log.empty()) << "templates never wake";
+}
+
+TEST_F(LifecycleTest, BootRunsHooksAroundTheFirstSceneLoad) {
+    World().SetBuildList({{"Main", [] { g_Log.push_back("scene"); }}});
+    World().AddStartupHookAfterSceneLoad([] { g_Log.push_back("after"); });
+    World().AddStartupHookBeforeSceneLoad([] { g_Log.push_back("before"); });
+    World().Boot();
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"before", "scene", "after"}));
+    EXPECT_EQ(World().ActiveSceneName(), "Main");
+}
+
+TEST_F(LifecycleTest, PostedCallbacksRunOnTheMainThreadNextFrame) {
+    std::thread other([&] { World().Post([] { g_Log.push_back("posted"); }); });
+    other.join();
+    EXPECT_TRUE(g_Log.empty());
+    Frames(1);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"posted"}));
+}
+
+TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    Entity::Create("a")->AddComponent<Thrower>();
+    Entity::Create("b")->AddComponent<Recorder>();
+    Frames(1);
+    EXPECT_TRUE(Debug::Contains(LogType::Exception, "boom"));
+    EXPECT_NE(std::find(g_Log.begin(), g_Log.end(), "r.Update"), g_Log.end());
+}

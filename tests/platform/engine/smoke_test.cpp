@@ -1,4 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/engine/World.h"
-using namespace Korvan::Engine;
-TEST(Smoke, Builds) { World w; Entity* e = Entity::Create("a"); EXPECT_TRUE(e->ActiveInHierarchy()); w.Step(0.016f); }
