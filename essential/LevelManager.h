@@ -24,7 +24,7 @@ public:
 
 class LevelManager : public Engine::Behaviour {
 public:
-    LevelMode m_LevelMode = LevelMode::None;
+    Essential::LevelMode LevelMode = Essential::LevelMode::None;
     Engine::Ref<Engine::Component> LevelDataContainer;
     int32_t MinRandomLevelIndex = 1;
 
