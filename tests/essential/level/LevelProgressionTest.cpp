@@ -172,7 +172,9 @@ TEST_F(LevelProgressionTest, DataRecordFaultsAreReported) {
         LevelDataLoader::Singleton().Init(c.data, 1);
         EXPECT_TRUE(Debug::Contains(LogType::Error, c.message)) << c.message;
         EXPECT_EQ(LevelDataLoader::Singleton().m_LevelCount, c.count) << c.message;
-        if (c.count == 0) EXPECT_EQ(LevelDataLoader::Singleton().Load(0), nullptr);
+        if (c.count == 0) {
+            EXPECT_EQ(LevelDataLoader::Singleton().Load(0), nullptr);
+        }
     }
     Entity* e = Entity::Create("no container");
     auto* lm = e->AddComponent<LevelManager>();
