@@ -1,0 +1,30 @@
+#include "app/DataDirectory.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace Korvan::App {
+
+std::filesystem::path DefaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "korvan";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/korvan";
+    return std::filesystem::current_path() / ".korvan";
+}
+
+DataDirectory PrepareDataDirectory(const std::filesystem::path& requested) {
+    DataDirectory d{requested, false, {}};
+    std::error_code ec;
+    std::filesystem::create_directories(requested, ec);
+    if (ec) {
+        d.problem = "cannot create the data directory " + requested.string() + ": " + ec.message();
+        return d;
+    }
+    if (!std::filesystem::is_directory(requested, ec)) {
+        d.problem = "the data directory " + requested.string() + " is not a directory";
+        return d;
+    }
+    d.usable = true;
+    return d;
+}
+
+}  // namespace Korvan::App

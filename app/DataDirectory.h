@@ -1,0 +1,21 @@
+#pragma once
+// The directory of the player's files: prefs, analytics queue, remote settings.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace Korvan::App {
+
+// $XDG_DATA_HOME/korvan, else ~/.local/share/korvan.
+std::filesystem::path DefaultDataDirectory();
+
+struct DataDirectory {
+    std::filesystem::path path;
+    bool usable = false;  // exists (or was created) and is a directory
+    std::string problem;  // why not, naming the path
+};
+
+// Creates the directory when missing.
+DataDirectory PrepareDataDirectory(const std::filesystem::path& requested);
+
+}  // namespace Korvan::App

@@ -1,0 +1,31 @@
+#include "app/PlayerData.h"
+
+#include <ostream>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Prefs.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/RemoteSettingsService.h"
+
+namespace Korvan::App {
+
+void OpenPlayerData(const DataDirectory& dir, std::ostream& err) {
+    if (!dir.usable) {
+        err << "korvan: " << dir.problem << "; playing without saving progress\n";
+        Engine::Prefs::OpenInMemory();
+        Services::AnalyticsService::OpenInMemory();
+        return;
+    }
+    Engine::Application::SetPersistentDataPath(dir.path);
+    if (!Engine::Prefs::Open(dir.path / "prefs.sqlite"))
+        err << "korvan: progress is kept in memory only this run (see the error above)\n";
+    Services::AnalyticsService::Open(dir.path / "analytics.sqlite");
+    Services::RemoteSettingsService::Load(dir.path / "remote-settings.json");
+}
+
+void ClosePlayerData() {
+    Services::AnalyticsService::Close();
+    Engine::Prefs::Close();
+}
+
+}  // namespace Korvan::App

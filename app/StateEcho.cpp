@@ -1,0 +1,27 @@
+#include "app/StateEcho.h"
+
+#include <ostream>
+
+#include "essential/GameStateObservable.h"
+#include "essential/LevelManager.h"
+#include "platform/engine/Time.h"
+
+namespace Korvan::App {
+
+StateEcho::StateEcho(std::ostream& out) : m_Out(out) {
+    Essential::GameStateObservable::Singleton().GameStateUpdated.Add(this, &StateEcho::OnGameStateUpdated);
+}
+
+StateEcho::~StateEcho() {
+    Essential::GameStateObservable::Singleton().GameStateUpdated.Remove(this, &StateEcho::OnGameStateUpdated);
+}
+
+void StateEcho::OnGameStateUpdated(Essential::GameState state) {
+    auto* levels = Essential::LevelManager::Singleton();
+    char time[32];
+    std::snprintf(time, sizeof time, "%8.3f", Engine::Time::timeAsDouble());
+    m_Out << time << "  " << Essential::GameStateName(state) << "  level=" << (levels ? levels->LevelIndex() : -1) << '\n';
+    m_Out.flush();
+}
+
+}  // namespace Korvan::App

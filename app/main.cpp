@@ -1,0 +1,64 @@
+// The korvan executable: play the game (window or headless) and inspect the player's data.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/AnalyticsCommand.h"
+#include "app/DataDirectory.h"
+#include "app/HeadlessRunner.h"
+#include "app/PlayerData.h"
+#include "platform/engine/Debug.h"
+
+#ifndef KORVAN_VERSION
+#define KORVAN_VERSION "0.0.0"
+#endif
+#ifndef KORVAN_CONTENT_DIR
+#define KORVAN_CONTENT_DIR "content"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace Korvan;
+    CLI::App cli{"Korvan: carry the pin down through the balloons."};
+    cli.set_version_flag("--version", std::string("korvan ") + KORVAN_VERSION);
+    cli.require_subcommand(1);
+
+    std::string dataDir = App::DefaultDataDirectory().string();
+    std::string contentDir = KORVAN_CONTENT_DIR;
+
+    auto* play = cli.add_subcommand("play", "Play the game");
+    bool headless = false;
+    int frames = 600;
+    std::optional<uint32_t> seed;
+    play->add_flag("--headless", headless, "Run without a window");
+    play->add_option("--frames", frames, "Frames to run headless (1/60 s each)")->check(CLI::PositiveNumber);
+    play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
+    play->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
+    play->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
+
+    auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
+    bool json = false;
+    std::optional<size_t> tail;
+    analytics->add_flag("--json", json, "One JSON object per line");
+    analytics->add_option("--tail", tail, "Only the last N events")->check(CLI::PositiveNumber);
+    analytics->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
+
+    CLI11_PARSE(cli, argc, argv);
+
+    if (*analytics) return App::PrintAnalytics(dataDir, json, tail, std::cout, std::cerr);
+
+    Engine::Debug::SetEchoToStderr(true);
+    App::OpenPlayerData(App::PrepareDataDirectory(dataDir), std::cerr);
+    int rc = 0;
+    if (headless) {
+        App::HeadlessOptions options;
+        options.frames = frames;
+        options.seed = seed;
+        options.content.contentDir = contentDir;
+        rc = App::RunHeadless(options, std::cout);
+    } else {
+        std::cerr << "korvan: the window is not available in this build yet; use --headless\n";
+        rc = 2;
+    }
+    App::ClosePlayerData();
+    return rc;
+}

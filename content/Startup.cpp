@@ -1,0 +1,19 @@
+#include "content/Startup.h"
+
+#include <string>
+
+#include "content/MainScene.h"
+#include "essential/Framework.h"
+
+namespace Korvan::Content {
+
+void ConfigureWorld(Engine::World& world, const ContentOptions& /*options*/) {
+    std::vector<Engine::SceneDefinition> scenes;
+    scenes.push_back({"Main", &BuildMainScene});
+    for (int i = 1; i <= c_LevelCount; ++i) scenes.push_back({"Level_" + std::to_string(i), nullptr});
+    world.SetBuildList(std::move(scenes));
+
+    world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);
+}
+
+}  // namespace Korvan::Content
