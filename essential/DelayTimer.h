@@ -38,6 +38,7 @@ public:
     static Engine::Ref<TTimer> Create(float interval, Engine::Callback<> callback) {
         if (!(interval >= 0) || !callback.Receiver()) return {};
         TTimer* timer = CreateDelayTimer<TTimer>(interval);
+        if (!timer) return {};
         timer->Elapsed = std::move(callback);
         Engine::Ref<TTimer> handle(timer);
         timer->Begin();
@@ -48,6 +49,7 @@ public:
     static Engine::Ref<DelayTimer> Create(float interval, Engine::Callback<T> callback, T param) {
         if (!(interval >= 0) || !callback.Receiver()) return {};
         DelayTimer* timer = CreateDelayTimer<DelayTimer>(interval);
+        if (!timer) return {};
         Engine::Ref<DelayTimer> handle(timer);
         timer->Begin(ElapsedInvoker<T>{std::move(callback), std::move(param)});
         return handle;
@@ -63,8 +65,11 @@ protected:
 
 private:
     template <class TTimer>
+    // Null once the host has gone (the application is shutting down).
     static TTimer* CreateDelayTimer(float interval) {
-        TTimer* t = BehaviourTimer::Singleton()->GetEntity().template AddComponent<TTimer>();
+        BehaviourTimer* host = BehaviourTimer::Singleton();
+        if (!host) return nullptr;
+        TTimer* t = host->GetEntity().template AddComponent<TTimer>();
         t->m_Interval = interval;
         return t;
     }

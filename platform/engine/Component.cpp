@@ -69,3 +69,67 @@ bool Behaviour::IsInvoking(const std::string& name) const {
 }
 
 }  // namespace Korvan::Engine
+
+// --- Component slabs ------------------------------------------------------------------------------
+namespace Korvan::Engine {
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_UseSlabs = false;  // let the sanitizer see every allocation
+#else
+constexpr bool c_UseSlabs = true;
+#endif
+constexpr std::size_t c_Granule = 16;
+constexpr std::size_t c_MaxSlabbed = 512;
+constexpr std::size_t c_SlabBytes = 64 * 1024;
+
+struct FreeNode {
+    FreeNode* next;
+};
+struct SizeClass {
+    FreeNode* free = nullptr;
+    char* cursor = nullptr;
+    char* end = nullptr;
+};
+struct Slabs {
+    SizeClass classes[c_MaxSlabbed / c_Granule + 1];
+    std::vector<std::unique_ptr<char[]>> blocks;  // kept for the life of the process
+};
+Slabs& TheSlabs() {
+    static Slabs* slabs = new Slabs();  // never destroyed: components may outlive static teardown
+    return *slabs;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    if (!c_UseSlabs || size > c_MaxSlabbed) return ::operator new(size);
+    std::size_t rounded = (size + c_Granule - 1) / c_Granule * c_Granule;
+    SizeClass& sc = TheSlabs().classes[rounded / c_Granule];
+    if (sc.free) {
+        FreeNode* n = sc.free;
+        sc.free = n->next;
+        return n;
+    }
+    if (sc.cursor + rounded > sc.end) {
+        auto block = std::make_unique<char[]>(c_SlabBytes);
+        sc.cursor = block.get();
+        sc.end = sc.cursor + c_SlabBytes;
+        TheSlabs().blocks.push_back(std::move(block));
+    }
+    void* p = sc.cursor;
+    sc.cursor += rounded;
+    return p;
+}
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!c_UseSlabs || size > c_MaxSlabbed) {
+        ::operator delete(p);
+        return;
+    }
+    std::size_t rounded = (size + c_Granule - 1) / c_Granule * c_Granule;
+    SizeClass& sc = TheSlabs().classes[rounded / c_Granule];
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = sc.free;
+    sc.free = n;
+}
+}  // namespace Korvan::Engine

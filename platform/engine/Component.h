@@ -5,6 +5,7 @@
 // first time) -> OnEnable -> Start (once, before its first Update) -> Update / LateUpdate /
 // FixedUpdate each frame -> OnDisable -> OnDestroy. A type may declare
 // `static constexpr int c_ExecutionOrder = N;` to run before (negative) or after others.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -36,6 +37,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an entity that is active in the hierarchy (OnEnable has run, OnDisable not yet).
     bool IsActiveAndEnabled() const { return m_Live; }
+    // Gets frame updates: active and enabled, started, not pending destruction.
+    bool IsRunning() const { return m_Runs; }
 
     template <class T>
     T* GetComponent() const;
@@ -58,18 +61,24 @@ public:
     // Called on the copy right after an entity tree has been cloned (Refs already remapped).
     virtual void OnCloned() {}
 
+    // Components of one size come from shared slabs, so the per-frame update loop walks
+    // memory that lies close together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
 private:
     friend class World;
     friend class Entity;
     Entity* m_Entity = nullptr;
     int m_Order = 0;
-    int m_UpdateSlot[3] = {-1, -1, -1};
     unsigned m_Hooks = 0;  // which of Update/LateUpdate/FixedUpdate the type overrides
+    bool m_Registered = false;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Live = false;
     bool m_Started = false;
     bool m_StartQueued = false;
+    bool m_Runs = false;  // live, started and not pending destruction: gets updates
     std::unique_ptr<Component> (*m_Cloner)(const Component&) = nullptr;
 };
 

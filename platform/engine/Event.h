@@ -31,13 +31,20 @@ public:
         m_Receiver = receiver;
         static_assert(sizeof(method) <= sizeof(m_Method));
         std::memcpy(m_Method, &method, sizeof(method));
-        m_Invoke = [](void* r, const unsigned char* m, Args... args) {
-            void (T::*fn)(Args...);
-            std::memcpy(&fn, m, sizeof(fn));
-            (static_cast<T*>(r)->*fn)(std::forward<Args>(args)...);
-        };
-        if constexpr (std::is_base_of_v<Object, T>) m_Life.Reset(static_cast<const Object*>(receiver));
-        m_Tracked = std::is_base_of_v<Object, T>;
+#if defined(__GNUC__) && !defined(__clang__)
+        // GCC binds the member function to its receiver now (virtual calls are resolved here), so
+        // a call is one indirect jump straight into the method.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+        m_Bound = reinterpret_cast<void (*)(void*, Args...)>(reinterpret_cast<void (*)(T*, Args...)>(receiver->*method));
+#pragma GCC diagnostic pop
+#endif
+        m_Invoke = &InvokeMember<T>;
+        if constexpr (std::is_base_of_v<Object, T>) {
+            m_Life.Reset(static_cast<const Object*>(receiver));
+            m_Tracked = true;
+        }
     }
 
     // A free function object; `owner` (may be null) is the receiver it is reported with.
@@ -46,6 +53,7 @@ public:
         if (!fn) return c;
         c.m_Function = std::make_shared<std::function<void(Args...)>>(std::move(fn));
         c.m_Receiver = c.m_Function.get();
+        c.m_Invoke = &InvokeFunction;
         if (owner) {
             c.m_Life.Reset(owner);
             c.m_Tracked = true;
@@ -60,8 +68,8 @@ public:
 
     void operator()(Args... args) const {
         if (!HasReceiver()) return;
-        if (m_Function)
-            (*m_Function)(std::forward<Args>(args)...);
+        if (m_Bound)
+            m_Bound(m_Receiver, std::forward<Args>(args)...);
         else
             m_Invoke(m_Receiver, m_Method, std::forward<Args>(args)...);
     }
@@ -73,12 +81,24 @@ public:
     }
 
 private:
+    template <class T>
+    static void InvokeMember(void* r, const unsigned char* m, Args... args) {
+        void (T::*fn)(Args...);
+        std::memcpy(&fn, m, sizeof(fn));
+        (static_cast<T*>(r)->*fn)(std::forward<Args>(args)...);
+    }
+    static void InvokeFunction(void* r, const unsigned char*, Args... args) {
+        (*static_cast<std::function<void(Args...)>*>(r))(std::forward<Args>(args)...);
+    }
+
+    // Hot fields first: a notification reads these for every handler.
     void* m_Receiver = nullptr;
-    alignas(void*) unsigned char m_Method[2 * sizeof(void*)] = {};
+    void (*m_Bound)(void*, Args...) = nullptr;
     void (*m_Invoke)(void*, const unsigned char*, Args...) = nullptr;
-    std::shared_ptr<std::function<void(Args...)>> m_Function;
-    RefBase m_Life;
     bool m_Tracked = false;
+    alignas(void*) unsigned char m_Method[2 * sizeof(void*)] = {};
+    RefBase m_Life;
+    std::shared_ptr<std::function<void(Args...)>> m_Function;
 };
 
 template <class... Args>

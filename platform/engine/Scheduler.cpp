@@ -53,6 +53,8 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* host) {
     RoutineSlot& slot = m_Routines[id];
     slot.frame = frame;
     slot.host.Reset(host);
+    slot.hostKey = host;
+    m_ByHost[host].push_back(id);
     RunRoutine(id, frame);
     return IsRunning({id}) ? RoutineHandle{id} : RoutineHandle{};
 }
@@ -75,6 +77,11 @@ void Scheduler::Finish(uint64_t id) {
     auto it = m_Routines.find(id);
     if (it == m_Routines.end()) return;
     auto frame = it->second.frame;
+    if (auto h = m_ByHost.find(it->second.hostKey); h != m_ByHost.end()) {
+        auto& ids = h->second;
+        ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+        if (ids.empty()) m_ByHost.erase(h);
+    }
     m_Routines.erase(it);
     // Waiting entries of this routine are dropped lazily: their slot is gone.
     if (frame) frame.destroy();
@@ -90,10 +97,9 @@ void Scheduler::Stop(RoutineHandle handle) {
 }
 
 void Scheduler::StopAllOf(const Object* host) {
-    std::vector<uint64_t> ids;
-    for (auto& [id, slot] : m_Routines)
-        if (slot.host.GetObject() == host || (!slot.host.GetObject() && host == nullptr)) ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
+    auto h = m_ByHost.find(host);
+    if (h == m_ByHost.end()) return;
+    std::vector<uint64_t> ids = h->second;  // Stop edits the index
     for (uint64_t id : ids) Stop({id});
 }
 

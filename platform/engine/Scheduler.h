@@ -42,6 +42,7 @@ private:
     struct RoutineSlot {
         std::coroutine_handle<Routine::promise_type> frame;
         RefBase host;
+        const Object* hostKey = nullptr;
         bool stopped = false;
         bool running = false;
         uint64_t waitSeq = 0;  // the wait it is in; older entries of it are stale
@@ -66,6 +67,7 @@ private:
     uint64_t m_NextSeq = 1;
     uint64_t m_Current = 0;
     std::unordered_map<uint64_t, RoutineSlot> m_Routines;
+    std::unordered_map<const Object*, std::vector<uint64_t>> m_ByHost;
     std::vector<Waiting> m_NextFrame;
     std::vector<Waiting> m_Until;
     std::vector<Waiting> m_Timed;      // min-heap on target game time

@@ -12,6 +12,22 @@ World* World::s_Current = nullptr;
 namespace {
 constexpr int c_InitialScene = 1;
 
+// The per-frame loop: new updaters join the list only between loops, so it never changes under us.
+template <class F>
+void CallEach(const std::vector<Component*>& list, F call) {
+    const size_t n = list.size();
+    Component* const* items = list.data();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = items[i];
+        if (!c->IsRunning()) continue;
+        try {
+            call(c);
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
+}
+
 template <class F>
 void Guard(F&& f) {
     try {
@@ -276,7 +292,10 @@ void World::Destroy(Object* o) {
             Entity* x = stack.back();
             stack.pop_back();
             x->m_DestroyPending = true;
-            for (auto& c : x->m_Components) c->m_DestroyPending = true;
+            for (auto& c : x->m_Components) {
+                c->m_DestroyPending = true;
+                c->m_Runs = false;
+            }
             for (Transform* ch : x->m_Transform->m_Children) stack.push_back(&ch->GetEntity());
         }
     } else if (dynamic_cast<Transform*>(o)) {
@@ -284,6 +303,7 @@ void World::Destroy(Object* o) {
         return;
     } else {
         o->m_DestroyPending = true;
+        static_cast<Component*>(o)->m_Runs = false;
     }
     m_DestroyQueue.push_back(o);
 }
@@ -358,14 +378,19 @@ void World::FlushDestroyed() {
             v.erase(it);
         }
     }
+    bool rootsGo = false;
+    for (Entity* e : entities) rootsGo |= e->m_Transform->m_Parent == nullptr;
+    if (rootsGo) {
+        // One pass per scene rather than one search per root: a scene unload removes thousands.
+        for (auto& scene : m_Scenes)
+            scene.roots.erase(std::remove_if(scene.roots.begin(), scene.roots.end(), [](Entity* r) { return r->m_DestroyPending; }),
+                              scene.roots.end());
+    }
     for (Entity* e : entities) {
         Transform& t = *e->m_Transform;
         // An entity below another pending one goes with that one's tree.
         if (t.m_Parent && t.m_Parent->GetEntity().m_DestroyPending) continue;
-        if (t.m_Parent)
-            t.DetachFromParent();
-        else
-            RemoveRoot(*e);
+        if (t.m_Parent) t.DetachFromParent();
         DestroyEntityTree(*e);
     }
 }
@@ -420,6 +445,7 @@ void World::Wake(Component& c) {
 void World::BecomeLive(Component& c) {
     if (c.m_Live) return;
     c.m_Live = true;
+    c.m_Runs = c.m_Started && !c.m_DestroyPending;
     Register(c);
     Guard([&] { c.OnEnable(); });
     if (c.m_Live && !c.m_Started && !c.m_StartQueued) {
@@ -431,15 +457,15 @@ void World::BecomeLive(Component& c) {
 void World::BecomeDormant(Component& c) {
     if (!c.m_Live) return;
     c.m_Live = false;
+    c.m_Runs = false;
     Guard([&] { c.OnDisable(); });
 }
 
 void World::Register(Component& c) {
+    if (c.m_Registered) return;
+    c.m_Registered = true;
     for (int k = 0; k < 3; ++k) {
-        if ((c.m_Hooks & (1u << k)) && c.m_UpdateSlot[k] < 0) {
-            c.m_UpdateSlot[k] = 0;
-            m_NewUpdaters[k].push_back(&c);
-        }
+        if (c.m_Hooks & (1u << k)) m_NewUpdaters[k].push_back(&c);
     }
 }
 
@@ -508,6 +534,7 @@ void World::RunStarts() {
         c->m_StartQueued = false;
         if (!c->m_Live || c->m_Started || c->m_DestroyPending) continue;
         c->m_Started = true;
+        c->m_Runs = c->m_Live;
         Guard([&] { c->Start(); });
     }
 }
@@ -524,19 +551,10 @@ void World::RunUpdates(int slot) {
         list.swap(merged);
         fresh.clear();
     }
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c->m_Live || !c->m_Started || c->m_DestroyPending) continue;
-        try {
-            switch (slot) {
-                case 0: c->Update(); break;
-                case 1: c->LateUpdate(); break;
-                default: c->FixedUpdate(); break;
-            }
-        } catch (...) {
-            Debug::LogException(std::current_exception());
-        }
+    switch (slot) {
+        case 0: CallEach(list, [](Component* c) { c->Update(); }); break;
+        case 1: CallEach(list, [](Component* c) { c->LateUpdate(); }); break;
+        default: CallEach(list, [](Component* c) { c->FixedUpdate(); }); break;
     }
 }
 

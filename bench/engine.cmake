@@ -1,0 +1,5 @@
+find_package(Boost QUIET)
+korvan_add_bench(engine SOURCES engine.cpp LIBS korvan_essential)
+if(Boost_FOUND)
+  target_link_libraries(korvan_bench_engine PRIVATE Boost::headers)
+endif()

@@ -1,0 +1,145 @@
+// Engine hot paths: event dispatch, the per-frame update loop, and frames with many waiting timers.
+#include <benchmark/benchmark.h>
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <boost/signals2.hpp>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "essential/DelayTimer.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/World.h"
+
+namespace {
+std::atomic<long> g_Allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace Korvan::Engine;
+
+struct Sink {
+    int64_t sum = 0;
+    void On(int v) { sum += v; }
+};
+
+void BM_Event_Korvan(benchmark::State& state) {
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    Event<int> e;
+    for (auto& s : sinks) e.Add(&s, &Sink::On);
+    for (auto _ : state) e.Invoke(1);
+    benchmark::DoNotOptimize(sinks[0].sum);
+}
+void BM_Event_VectorOfFunction(benchmark::State& state) {
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    std::vector<std::function<void(int)>> handlers;
+    for (auto& s : sinks) handlers.emplace_back([&s](int v) { s.On(v); });
+    for (auto _ : state)
+        for (auto& h : handlers) h(1);
+    benchmark::DoNotOptimize(sinks[0].sum);
+}
+void BM_Event_Signals2(benchmark::State& state) {
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    boost::signals2::signal<void(int)> sig;
+    for (auto& s : sinks) sig.connect([&s](int v) { s.On(v); });
+    for (auto _ : state) sig(1);
+    benchmark::DoNotOptimize(sinks[0].sum);
+}
+BENCHMARK(BM_Event_Korvan)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_Event_VectorOfFunction)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_Event_Signals2)->Arg(1)->Arg(8)->Arg(64);
+
+class Empty : public Behaviour {
+public:
+    [[gnu::noinline]] void Update() override { asm volatile(""); }
+};
+
+struct VirtualBase {
+    virtual ~VirtualBase() = default;
+    virtual void Update() = 0;
+};
+struct VirtualEmpty : VirtualBase {
+    int64_t pad[9] = {};  // the size of a behaviour
+    [[gnu::noinline]] void Update() override { asm volatile(""); }
+};
+
+// One whole frame of a world holding 10,000 enabled behaviours with an empty Update.
+void BM_Frame_10kBehaviours(benchmark::State& state) {
+    Debug::SetEchoToStderr(false);
+    Prefs::OpenInMemory();
+    World world;
+    for (int i = 0; i < 10000; ++i) Entity::Create("e")->AddComponent<Empty>();
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm up: Start, list merges
+    long before = g_Allocations.load();
+    for (auto _ : state) world.Step(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+// The floor: 10,000 virtual calls through a vector of pointers.
+void BM_Frame_10kVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<VirtualBase>> objects;
+    for (int i = 0; i < 10000; ++i) objects.push_back(std::make_unique<VirtualEmpty>());
+    std::vector<VirtualBase*> raw;
+    for (auto& o : objects) raw.push_back(o.get());
+    for (auto _ : state) {
+        for (VirtualBase* o : raw) {
+            benchmark::DoNotOptimize(o);  // hides the dynamic type: a real virtual call
+            o->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Frame_10kBehaviours);
+BENCHMARK(BM_Frame_10kVirtualCalls);
+
+struct Ticker {
+    int64_t calls = 0;
+    void Tick() { ++calls; }
+};
+
+// One world for the timer runs: the timer host is a process-wide singleton.
+World& TimerWorld() {
+    static World* world = [] {
+        Debug::SetEchoToStderr(false);
+        Prefs::OpenInMemory();
+        return new World();
+    }();
+    return *world;
+}
+
+// A frame while `waiting` timers are pending far in the future and `firing` fire in it.
+void BM_Frame_PendingTimers(benchmark::State& state) {
+    World& world = TimerWorld();
+    Ticker ticker;
+    const int waiting = static_cast<int>(state.range(0));
+    const int firing = static_cast<int>(state.range(1));
+    for (int i = 0; i < waiting; ++i)
+        Korvan::Essential::DelayTimer::Create(1e6f + static_cast<float>(i), Callback<>(&ticker, &Ticker::Tick));
+    world.Step(1.0f / 60.0f);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < firing; ++i) Korvan::Essential::DelayTimer::Create(0.001f, Callback<>(&ticker, &Ticker::Tick));
+        state.ResumeTiming();
+        world.Step(1.0f / 60.0f);
+    }
+    benchmark::DoNotOptimize(ticker.calls);
+    for (auto* t : world.FindObjectsOfType<Korvan::Essential::DelayTimer>()) t->Stop();
+    world.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_Frame_PendingTimers)->Args({0, 0})->Args({10000, 0})->Args({10000, 10})->Args({10000, 100})->Args({0, 100});
+}  // namespace
+
+BENCHMARK_MAIN();
