@@ -1,10 +1,28 @@
 #pragma once
 // The error and progression reports of the game (the sink of every handler's errors).
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
 
 namespace Korvan::Essential {
+
+enum class AnalyticsStatus : int32_t { None = 0, LevelStarted = 1, LevelCompleted = 2, LevelFailed = 3 };
+
+struct AnalyticsScoreParam {
+    AnalyticsScoreParam() = default;
+    AnalyticsScoreParam(float score, bool toHundredMark) : Score(score), NeedToHundredMark(toHundredMark) {}
+
+    float Score = 0.0f;              // the raw score
+    bool NeedToHundredMark = false;  // send the score multiplied by 100
+};
+
+struct AnalyticsParam {
+    bool IsNoLevel = false;  // the event concerns no particular level
+    std::string LevelName;   // blank: the active scene's name
+    Essential::AnalyticsStatus AnalyticsStatus = Essential::AnalyticsStatus::None;
+    Essential::AnalyticsScoreParam AnalyticsScoreParam;
+};
 
 class Analytics {
 public:
@@ -24,6 +42,22 @@ public:
             LogException(std::current_exception());
         }
     }
+
+    // Sends the progression event of `param.AnalyticsStatus`; None sends nothing.
+    static void SendEvent(const AnalyticsParam& param);
+    // Progression names ("Progression0") with `isNoLevel`, else ("Progression0", level name); a
+    // blank level name stands for the active scene's name.
+    static void SendLevelStartedEvent(bool isNoLevel, std::string levelName);
+    // As above, with the score: FormatScore, then rounded to an integer (halves to even) and
+    // clamped to the 32-bit range. A NaN score throws ArgumentException.
+    static void SendLevelCompletedEvent(bool isNoLevel, std::string levelName, float rawScore, bool needToHundredMark);
+    static void SendLevelFailedEvent(bool isNoLevel, std::string levelName, float rawScore, bool needToHundredMark);
+
+    // The active scene's name (empty without a world).
+    static std::string GetLevelName();
+    // `rawScore × 100` rounded to the nearest integer (halves to even) when `needToHundredMark`,
+    // else `rawScore` unchanged.
+    static float FormatScore(float rawScore, bool needToHundredMark);
 };
 
 }  // namespace Korvan::Essential

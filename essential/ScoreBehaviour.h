@@ -1,0 +1,16 @@
+#pragma once
+// Shows the current score in its text each time it is enabled (e.g. on an end-of-level panel).
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Text.h"
+
+namespace Korvan::SDK {
+
+class ScoreBehaviour : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Text> ScoreText;
+
+    void OnEnable() override;
+};
+
+}  // namespace Korvan::SDK
