@@ -3,7 +3,10 @@
 #include <string>
 
 #include "content/MainScene.h"
+#include "essential/AnalyticsBehaviour.h"
+#include "essential/AnalyticsInitializer.h"
 #include "essential/Framework.h"
+#include "essential/utility/HapticsBehaviour.h"
 
 namespace Korvan::Content {
 
@@ -14,6 +17,10 @@ void ConfigureWorld(Engine::World& world, const ContentOptions& /*options*/) {
     world.SetBuildList(std::move(scenes));
 
     world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);
+
+    world.AddStartupHookAfterSceneLoad(&Essential::Internal::AnalyticsInitializer::InitAnalytics);
+    world.AddStartupHookAfterSceneLoad(&Essential::AnalyticsBehaviour::Lay);
+    world.AddStartupHookAfterSceneLoad(&SDK::HapticsBehaviour::Lay);
 }
 
 }  // namespace Korvan::Content
