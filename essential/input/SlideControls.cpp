@@ -1,0 +1,174 @@
+#include "essential/input/SlideControls.h"
+
+namespace Korvan::Essential {
+namespace {
+constexpr std::string_view c_Json = R"json({
+    "name": "SlideControls",
+    "maps": [
+        {
+            "name": "SlideMap",
+            "id": "b272a470-f5a8-4f9c-b76a-f8286e14996c",
+            "actions": [
+                {
+                    "name": "SlideAction",
+                    "type": "Value",
+                    "id": "6d4222ff-a623-4679-a36b-39115898f34a",
+                    "expectedControlType": "",
+                    "processors": "",
+                    "interactions": ""
+                }
+            ],
+            "bindings": [
+                {
+                    "name": "Mouse",
+                    "id": "2f1a7c1b-6467-42ce-a1e0-a915789986aa",
+                    "path": "SlideInput",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "",
+                    "action": "SlideAction",
+                    "isComposite": true,
+                    "isPartOfComposite": false
+                },
+                {
+                    "name": "contact",
+                    "id": "5c7b37ea-1bb6-4527-b424-74ec6b4ff28f",
+                    "path": "<Mouse>/leftButton",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "PC",
+                    "action": "SlideAction",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "position",
+                    "id": "f951b018-1a3d-4f70-89fd-94e5729559e5",
+                    "path": "<Mouse>/position",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "PC",
+                    "action": "SlideAction",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "Touch",
+                    "id": "1559cd4d-621f-4415-a3ce-afa434a358a9",
+                    "path": "SlideInput",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "",
+                    "action": "SlideAction",
+                    "isComposite": true,
+                    "isPartOfComposite": false
+                },
+                {
+                    "name": "contact",
+                    "id": "0c83f16a-878f-4063-8caf-f00ae646ff7d",
+                    "path": "<Touchscreen>/primaryTouch/press",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "Mobile",
+                    "action": "SlideAction",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                },
+                {
+                    "name": "position",
+                    "id": "f38077f3-761b-4dfe-bd48-f44ccd760b7f",
+                    "path": "<Touchscreen>/position",
+                    "interactions": "",
+                    "processors": "",
+                    "groups": "Mobile",
+                    "action": "SlideAction",
+                    "isComposite": false,
+                    "isPartOfComposite": true
+                }
+            ]
+        }
+    ],
+    "controlSchemes": [
+        {
+            "name": "PC",
+            "bindingGroup": "PC",
+            "devices": [ { "devicePath": "<Mouse>", "isOptional": false, "isOR": false } ]
+        },
+        {
+            "name": "Mobile",
+            "bindingGroup": "Mobile",
+            "devices": [ { "devicePath": "<Touchscreen>", "isOptional": false, "isOR": false } ]
+        }
+    ]
+})json";
+}  // namespace
+
+SlideControls::SlideControls() : SlideControls(c_Json) {}
+
+SlideControls::SlideControls(std::string_view json) : m_Asset(Input::InputActionAsset::FromJson(json)) {
+    m_SlideMap = m_Asset->FindActionMap("SlideMap", true);
+    m_SlideMap_SlideAction = m_SlideMap->FindAction("SlideAction", true);
+}
+
+std::string_view SlideControls::Json() { return c_Json; }
+
+void SlideControls::Dispose() {
+    m_SlideMap = nullptr;
+    m_SlideMap_SlideAction = nullptr;
+    m_SlideMapActionsCallbackInterface = nullptr;
+    m_Asset.reset();
+}
+
+std::optional<Input::InputBinding> SlideControls::BindingMask() const {
+    return m_Asset ? m_Asset->BindingMask() : std::nullopt;
+}
+void SlideControls::SetBindingMask(std::optional<Input::InputBinding> mask) {
+    if (m_Asset) m_Asset->SetBindingMask(std::move(mask));
+}
+std::optional<std::vector<Input::PointerKind>> SlideControls::Devices() const {
+    return m_Asset ? m_Asset->Devices() : std::nullopt;
+}
+void SlideControls::SetDevices(std::optional<std::vector<Input::PointerKind>> devices) {
+    if (m_Asset) m_Asset->SetDevices(std::move(devices));
+}
+const std::vector<Input::InputControlScheme>& SlideControls::ControlSchemes() const {
+    static const std::vector<Input::InputControlScheme> none;
+    return m_Asset ? m_Asset->ControlSchemes() : none;
+}
+bool SlideControls::Contains(const Input::InputAction& action) const { return m_Asset && m_Asset->Contains(action); }
+std::vector<Input::InputAction*> SlideControls::GetEnumerator() const {
+    return m_Asset ? m_Asset->Actions() : std::vector<Input::InputAction*>{};
+}
+void SlideControls::Enable() {
+    if (m_Asset) m_Asset->Enable();
+}
+void SlideControls::Disable() {
+    if (m_Asset) m_Asset->Disable();
+}
+
+void SlideControls::SlideMapActions::SetCallbacks(ISlideMapActions* instance) {
+    Input::InputAction& action = SlideAction();
+    if (ISlideMapActions* previous = m_Wrapper->m_SlideMapActionsCallbackInterface) {
+        action.Started.Remove(previous, &ISlideMapActions::OnSlideAction);
+        action.Performed.Remove(previous, &ISlideMapActions::OnSlideAction);
+        action.Canceled.Remove(previous, &ISlideMapActions::OnSlideAction);
+    }
+    m_Wrapper->m_SlideMapActionsCallbackInterface = instance;
+    if (instance) {
+        action.Started.Add(instance, &ISlideMapActions::OnSlideAction);
+        action.Performed.Add(instance, &ISlideMapActions::OnSlideAction);
+        action.Canceled.Add(instance, &ISlideMapActions::OnSlideAction);
+    }
+}
+
+const Input::InputControlScheme& SlideControls::Scheme(int& index, std::string_view name) {
+    if (!m_Asset) throw Input::InputActionError("SlideControls: the asset has been disposed.");
+    if (index == -1) index = m_Asset->FindControlSchemeIndex(name);
+    if (index < 0)
+        throw Input::InputActionError("Input actions 'SlideControls': no control scheme '" + std::string(name) + "'.");
+    return m_Asset->ControlSchemes()[static_cast<size_t>(index)];
+}
+const Input::InputControlScheme& SlideControls::PCScheme() { return Scheme(m_PCSchemeIndex, "PC"); }
+const Input::InputControlScheme& SlideControls::MobileScheme() { return Scheme(m_MobileSchemeIndex, "Mobile"); }
+
+}  // namespace Korvan::Essential

@@ -1,0 +1,31 @@
+#pragma once
+// List extensions: an in-place shuffle. A null list is a null pointer.
+#include <ranges>
+#include <utility>
+
+#include "kit/math/PseudoRandom.h"
+
+namespace Korvan::Common::SDK::IListEx {
+
+// The generator of this class's shuffles, created once with a time-based seed.
+PseudoRandom& sr_Random();
+
+// A uniform random permutation in place (Fisher-Yates from the end); a list of one element draws
+// nothing.
+template <std::ranges::random_access_range L>
+void Shuffle(L& list) {
+    auto n = static_cast<int>(std::ranges::size(list));
+    auto first = std::ranges::begin(list);
+    while (n > 1) {
+        const int k = sr_Random().Next(n);
+        --n;
+        using std::swap;
+        swap(first[k], first[n]);
+    }
+}
+template <std::ranges::random_access_range L>
+void Shuffle(L* list) {
+    if (list) Shuffle(*list);
+}
+
+}  // namespace Korvan::Common::SDK::IListEx

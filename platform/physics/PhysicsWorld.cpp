@@ -1,0 +1,542 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Entity.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace Korvan::Engine {
+
+namespace detail {
+
+// How a collider takes part: fixed in place, carried by its transform, or the shape of a
+// dynamic body.
+enum class ProxyKind { Static, Kinematic, Body };
+
+struct ColliderProxy {
+    uint32_t id = 0;
+    size_t index = 0;  // position in Impl::proxies
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's own, fixed for its life
+    Entity* entity = nullptr;
+    Ref<Collider> ref;
+    Ref<Rigidbody> rigidbody;  // the attached body, if any
+    ProxyKind kind = ProxyKind::Static;
+    bool trigger = false;
+    int layer = 0;
+    Transform* parent = nullptr;
+    uint64_t version = ~uint64_t{0};
+    Vector3 scale{-1, -1, -1};
+    bool needsRebuild = true;
+    bool inWorld = false;
+
+    std::unique_ptr<ColliderShape> shape;
+    std::unique_ptr<btCompoundShape> compound;  // Body: the shape at the collider's centre offset
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
+
+    btRigidBody* Body() const { return kind == ProxyKind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+};
+
+}  // namespace detail
+
+using detail::ColliderProxy;
+using detail::ProxyKind;
+
+namespace {
+
+constexpr float c_RayLimit = 1e6f;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+ColliderProxy* ProxyOf(const btCollisionObject* o) { return static_cast<ColliderProxy*>(o->getUserPointer()); }
+
+int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+int MaskOf(int layer) { return static_cast<int>(Physics::CollisionMask(layer)); }
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t{a} << 32) | b;
+}
+
+bool Reportable(const Ref<Collider>& c) {
+    return c && c->IsActiveAndEnabled() && !c->IsDestroyPending() && !c->GetEntity().IsDestroyPending();
+}
+
+// Layer matrix first (the group/mask bits), then what Bullet cannot express in bits: two fixed
+// colliders never meet, nor two colliders of one body, nor two solid colliders when neither is on
+// a dynamic body (such a pair has neither a response nor a trigger to report).
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const ColliderProxy* a = ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const ColliderProxy* b = ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->kind == ProxyKind::Static && b->kind == ProxyKind::Static) return false;
+        if (a->rigidbody && a->rigidbody == b->rigidbody) return false;
+        return a->trigger || b->trigger || a->kind == ProxyKind::Body || b->kind == ProxyKind::Body;
+    }
+};
+
+bool RayAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ColliderProxy* p = ProxyOf(object);
+    if (!p) return false;
+    if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
+    return hitTriggers || !p->trigger;
+}
+
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    NearestRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayAccepts(proxy, layerMask, hitTriggers); }
+    uint32_t layerMask;
+    bool hitTriggers;
+};
+
+struct EveryRay : btCollisionWorld::AllHitsRayResultCallback {
+    EveryRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
+        : AllHitsRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayAccepts(proxy, layerMask, hitTriggers); }
+    uint32_t layerMask;
+    bool hitTriggers;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderProxy>> proxies;
+    std::unordered_map<uint32_t, ColliderProxy*> byId;
+    std::vector<Ref<Rigidbody>> bodies;  // live rigid bodies, in the order they were enabled
+    std::unordered_map<const Rigidbody*, uint64_t> writtenVersion;
+    uint32_t nextId = 1;
+    bool structureDirty = true;
+    uint64_t matrixVersion = ~uint64_t{0};
+    std::vector<uint64_t> overlaps;  // trigger pairs overlapping after the last step, sorted
+    std::vector<ColliderProxy*> bodyProxies;  // the proxies that shape dynamic bodies
+
+    Impl() {
+        world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
+        world.setForceUpdateAllAabbs(false);    // fixed colliders are updated when they move
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        for (auto& p : proxies) {
+            RemoveFromWorld(*p);
+            if (p->ref) p->collider->m_Link.proxy = nullptr;
+        }
+    }
+
+    void RemoveFromWorld(ColliderProxy& p) {
+        if (!p.inWorld) return;
+        if (btRigidBody* body = p.Body())
+            world.removeRigidBody(body);
+        else
+            world.removeCollisionObject(p.object.get());
+        p.inWorld = false;
+    }
+
+    void AddToWorld(ColliderProxy& p) {
+        if (p.inWorld || !p.object) return;
+        const int group = GroupOf(p.layer), mask = MaskOf(p.layer);
+        if (btRigidBody* body = p.Body())
+            world.addRigidBody(body, group, mask);
+        else
+            world.addCollisionObject(p.object.get(), group, mask);
+        p.inWorld = true;
+    }
+
+    void Remove(ColliderProxy& p) {
+        RemoveFromWorld(p);
+        if (p.ref) p.collider->m_Link.proxy = nullptr;
+        byId.erase(p.id);
+        const size_t i = p.index;
+        if (i + 1 != proxies.size()) {
+            proxies[i] = std::move(proxies.back());
+            proxies[i]->index = i;
+        }
+        proxies.pop_back();
+        bodyProxies.erase(std::remove(bodyProxies.begin(), bodyProxies.end(), &p), bodyProxies.end());
+        structureDirty = true;
+    }
+
+    static Rigidbody* BodyOf(const ColliderProxy& p) { return p.rigidbody.Get(); }
+
+    // The dynamic body's shaping collider: the first enabled solid collider on its own entity.
+    static Collider* PrimaryOf(const Rigidbody& rb) {
+        for (Collider* c : rb.GetEntity().GetComponents<Collider>())
+            if (c->IsActiveAndEnabled() && !c->IsTrigger() && c->m_Link.proxy) return c;
+        return nullptr;
+    }
+
+    void ResolveStructure() {
+        structureDirty = false;
+        bodyProxies.clear();
+        std::vector<std::pair<const Entity*, Rigidbody*>> owners;
+        for (auto& ref : bodies)
+            if (ref && !ref->IsDestroyPending()) owners.emplace_back(&ref->GetEntity(), ref.Get());
+        std::vector<Collider*> primaries;
+        for (auto& [entity, rb] : owners)
+            if (!rb->IsKinematic())
+                if (Collider* c = PrimaryOf(*rb)) primaries.push_back(c);
+
+        for (auto& p : proxies) {
+            Rigidbody* attached = nullptr;
+            for (const Transform* t = p->transform; t && !attached; t = t->Parent()) {
+                const Entity* e = &t->GetEntity();
+                for (auto& [entity, rb] : owners)
+                    if (entity == e) {
+                        attached = rb;
+                        break;
+                    }
+            }
+            ProxyKind kind = ProxyKind::Static;
+            if (attached) {
+                const bool primary = std::find(primaries.begin(), primaries.end(), p->collider) != primaries.end();
+                kind = primary ? ProxyKind::Body : ProxyKind::Kinematic;
+            }
+            const bool trigger = p->collider->IsTrigger();
+            p->parent = p->transform->Parent();
+            if (kind == ProxyKind::Body) bodyProxies.push_back(p.get());
+            if (kind != p->kind || attached != BodyOf(*p) || trigger != p->trigger) {
+                p->kind = kind;
+                p->rigidbody = attached;
+                p->trigger = trigger;
+                p->needsRebuild = true;
+            }
+        }
+    }
+
+    // Rebuilds the Bullet object of a proxy from its collider at the current pose and scale.
+    void Rebuild(ColliderProxy& p, const Transform& t, Vector3 scale) {
+        RemoveFromWorld(p);
+        Collider& c = *p.collider;
+        auto* mesh = dynamic_cast<MeshCollider*>(&c);
+        p.object.reset();
+        p.compound.reset();
+        p.shape = (mesh && p.kind == ProxyKind::Body) ? mesh->BuildHull(scale) : c.BuildShape(scale);
+        p.scale = scale;
+        const Vector3 position = t.Position();
+        const Quaternion rotation = t.Rotation();
+        const Vector3 offset = Vector3::Scale(c.Center(), t.LossyScale());
+        if (p.kind == ProxyKind::Body) {
+            Rigidbody& rb = *p.rigidbody;
+            p.compound = std::make_unique<btCompoundShape>(false, 1);
+            btTransform local;
+            local.setIdentity();
+            local.setOrigin(ToBt(offset));
+            p.compound->addChildShape(local, p.shape->shape.get());
+            btVector3 inertia(0, 0, 0);
+            p.compound->calculateLocalInertia(rb.Mass(), inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(rb.Mass(), nullptr, p.compound.get(), inertia);
+            info.m_startWorldTransform = btTransform(ToBt(rotation), ToBt(position));
+            info.m_friction = 0.6f;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setLinearVelocity(ToBt(rb.Velocity()));
+            body->setAngularVelocity(ToBt(rb.AngularVelocity()));
+            body->setDamping(0, std::min(rb.AngularDrag(), 1.0f));
+            body->setActivationState(DISABLE_DEACTIVATION);
+            p.object = std::move(body);
+            writtenVersion[&rb] = t.Version();
+        } else {
+            p.object = std::make_unique<btCollisionObject>();
+            p.object->setCollisionShape(p.shape->shape.get());
+            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * offset)));
+            int flags = p.kind == ProxyKind::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                                    : btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            p.object->setCollisionFlags(flags);
+            // A moving collider stays awake, or its pairs stop being updated; a fixed one sleeps
+            // and is woken by whatever touches it.
+            p.object->setActivationState(p.kind == ProxyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        }
+        p.object->setUserPointer(&p);
+        p.object->setUserIndex(static_cast<int>(p.id));
+        p.needsRebuild = false;
+        AddToWorld(p);
+    }
+
+    void MovePose(ColliderProxy& p, const Transform& t) {
+        const Vector3 position = t.Position();
+        const Quaternion rotation = t.Rotation();
+        if (btRigidBody* body = p.Body()) {
+            btTransform pose(ToBt(rotation), ToBt(position));
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+        } else {
+            const Vector3 offset = Vector3::Scale(p.collider->Center(), t.LossyScale());
+            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * offset)));
+        }
+        world.updateSingleAabb(p.object.get());
+    }
+
+    void Sync() {
+        if (matrixVersion != Physics::MatrixVersion()) {
+            matrixVersion = Physics::MatrixVersion();
+            for (auto& p : proxies) {
+                RemoveFromWorld(*p);
+                AddToWorld(*p);
+            }
+        }
+        // Colliders whose object is being destroyed leave now, not at the end of the frame.
+        for (size_t i = proxies.size(); i-- > 0;) {
+            ColliderProxy& p = *proxies[i];
+            if (!p.ref || p.collider->IsDestroyPending() || p.entity->IsDestroyPending())
+                Remove(p);
+            else if (p.transform->Parent() != p.parent)
+                structureDirty = true;
+        }
+        for (auto it = bodies.begin(); it != bodies.end();) {
+            if (!*it || (*it)->IsDestroyPending()) {
+                writtenVersion.erase(it->Get());
+                it = bodies.erase(it);
+                structureDirty = true;
+            } else {
+                ++it;
+            }
+        }
+        if (structureDirty) ResolveStructure();
+
+        for (auto& pp : proxies) {
+            ColliderProxy& p = *pp;
+            const int layer = p.entity->Layer();
+            if (layer != p.layer) {
+                p.layer = layer;
+                RemoveFromWorld(p);
+                AddToWorld(p);
+            }
+            const uint64_t version = p.transform->Version();
+            if (!p.needsRebuild && version == p.version) continue;
+            const Transform& t = *p.transform;
+            const Vector3 scale = Abs(t.LossyScale());
+            if (p.needsRebuild || !(scale == p.scale)) {
+                Rebuild(p, t, scale);
+            } else if (p.kind != ProxyKind::Body || writtenVersion[p.rigidbody.Get()] != version) {
+                MovePose(p, t);
+            }
+            p.version = version;
+        }
+    }
+
+    void Step(float dt) {
+        Sync();
+        const Vector3 gravity = Physics::Gravity();
+        for (auto& ref : bodies) {
+            Rigidbody& rb = *ref;
+            if (rb.IsKinematic()) {
+                rb.m_PendingAcceleration = rb.m_PendingVelocityChange = Vector3::Zero();
+                continue;
+            }
+            Vector3 acceleration = rb.m_PendingAcceleration + (rb.UseGravity() ? gravity : Vector3::Zero());
+            Vector3 v = rb.m_Velocity + acceleration * dt + rb.m_PendingVelocityChange;
+            v = v / (1.0f + rb.Drag() * dt);
+            rb.m_Velocity = v;
+            rb.m_PendingAcceleration = rb.m_PendingVelocityChange = Vector3::Zero();
+        }
+        for (ColliderProxy* pp : bodyProxies)
+            if (btRigidBody* body = pp->Body()) {
+                const Rigidbody& rb = *pp->rigidbody;
+                body->setLinearVelocity(ToBt(rb.m_Velocity));
+                body->setAngularVelocity(ToBt(rb.m_AngularVelocity));
+            }
+
+        world.stepSimulation(dt, 0);
+
+        std::vector<Rigidbody*> moved;
+        for (ColliderProxy* pp : bodyProxies)
+            if (btRigidBody* body = pp->Body()) {
+                Rigidbody& rb = *pp->rigidbody;
+                Transform& t = rb.GetTransform();
+                const btTransform& pose = body->getWorldTransform();
+                t.SetPosition(FromBt(pose.getOrigin()));
+                t.SetRotation(FromBt(pose.getRotation()));
+                rb.m_Velocity = FromBt(body->getLinearVelocity());
+                rb.m_AngularVelocity = FromBt(body->getAngularVelocity());
+                writtenVersion[&rb] = t.Version();
+                moved.push_back(&rb);
+            }
+        // A dynamic body without a solid collider of its own still falls and flies.
+        for (auto& ref : bodies) {
+            Rigidbody& rb = *ref;
+            if (rb.IsKinematic() || std::find(moved.begin(), moved.end(), &rb) != moved.end()) continue;
+            Transform& t = rb.GetTransform();
+            t.SetPosition(t.Position() + rb.m_Velocity * dt);
+            writtenVersion[&rb] = t.Version();
+        }
+        ReportTriggers();
+    }
+
+    void ReportTriggers() {
+        std::vector<uint64_t> current;
+        const int manifolds = dispatcher.getNumManifolds();
+        for (int i = 0; i < manifolds; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const ColliderProxy* a = ProxyOf(m->getBody0());
+            const ColliderProxy* b = ProxyOf(m->getBody1());
+            if (!a || !b || (!a->trigger && !b->trigger)) continue;
+            for (int k = 0; k < m->getNumContacts(); ++k)
+                if (m->getContactPoint(k).getDistance() <= 0) {
+                    current.push_back(PairKey(a->id, b->id));
+                    break;
+                }
+        }
+        std::sort(current.begin(), current.end());
+        current.erase(std::unique(current.begin(), current.end()), current.end());
+        std::vector<uint64_t> started;
+        std::set_difference(current.begin(), current.end(), overlaps.begin(), overlaps.end(), std::back_inserter(started));
+        overlaps = std::move(current);
+        if (started.empty()) return;
+
+        // Handlers may disable, deactivate or destroy anything: hold the pairs by Ref.
+        std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pairs;
+        for (uint64_t key : started) {
+            auto a = byId.find(static_cast<uint32_t>(key >> 32));
+            auto b = byId.find(static_cast<uint32_t>(key & 0xFFFFFFFFu));
+            if (a != byId.end() && b != byId.end()) pairs.emplace_back(a->second->ref, b->second->ref);
+        }
+        for (auto& [a, b] : pairs) {
+            if (!Deliver(a, b)) continue;
+            Deliver(b, a);
+        }
+    }
+
+    // Tells the entity of `self` (and of its body, when that is another entity) that `other`
+    // entered. False when either side stopped being reportable meanwhile.
+    static bool Deliver(const Ref<Collider>& self, const Ref<Collider>& other) {
+        if (!Reportable(self) || !Reportable(other)) return false;
+        std::vector<Ref<Entity>> targets{Ref<Entity>(&self->GetEntity())};
+        if (Rigidbody* rb = self->AttachedRigidbody(); rb && &rb->GetEntity() != &self->GetEntity())
+            targets.emplace_back(&rb->GetEntity());
+        for (auto& entity : targets) {
+            if (!entity) continue;
+            std::vector<Ref<Component>> receivers;
+            for (auto& c : entity->Components()) receivers.emplace_back(c.get());
+            for (auto& receiver : receivers) {
+                if (!Reportable(self) || !Reportable(other)) return false;
+                if (!receiver || receiver->IsDestroyPending()) continue;
+                try {
+                    receiver->OnTriggerEnter(other.Get());
+                } catch (...) {
+                    Debug::LogException(std::current_exception());
+                }
+            }
+        }
+        return Reportable(self) && Reportable(other);
+    }
+
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
+        if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance) || maxDistance <= 0) return false;
+        const Vector3 dir = direction.Normalized();
+        if (dir == Vector3::Zero()) return false;
+        Sync();
+        const float length = std::min(maxDistance, c_RayLimit);
+        const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+        const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                                 (triggers == QueryTriggerInteraction::UseGlobal && Physics::QueriesHitTriggers());
+        auto make = [&](const btCollisionObject* object, btScalar fraction, const btVector3& point,
+                        const btVector3& normal) {
+            RaycastHit hit;
+            hit.point = FromBt(point);
+            hit.normal = FromBt(normal).Normalized();
+            hit.distance = fraction * length;
+            hit.collider = ProxyOf(object)->ref;
+            return hit;
+        };
+        if (nearest) {
+            NearestRay ray(from, to, layerMask, hitTriggers);
+            world.rayTest(from, to, ray);
+            if (!ray.hasHit()) return false;
+            *nearest = make(ray.m_collisionObject, ray.m_closestHitFraction, ray.m_hitPointWorld, ray.m_hitNormalWorld);
+            return true;
+        }
+        EveryRay ray(from, to, layerMask, hitTriggers);
+        world.rayTest(from, to, ray);
+        for (int i = 0; i < ray.m_collisionObjects.size(); ++i)
+            all->push_back(make(ray.m_collisionObjects[i], ray.m_hitFractions[i], ray.m_hitPointWorld[i],
+                                ray.m_hitNormalWorld[i]));
+        std::sort(all->begin(), all->end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+        return !all->empty();
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep(float fixedDeltaTime) { m->Step(fixedDeltaTime); }
+void PhysicsWorld::Sync() { m->Sync(); }
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
+    return m->Raycast(origin, direction, maxDistance, layerMask, triggers, nearest, all);
+}
+
+int PhysicsWorld::ColliderCount() const {
+    return static_cast<int>(std::count_if(m->proxies.begin(), m->proxies.end(), [](auto& p) { return p->inWorld; }));
+}
+int PhysicsWorld::BodyCount() const { return static_cast<int>(m->bodies.size()); }
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.m_Link.proxy) return;
+    auto p = std::make_unique<ColliderProxy>();
+    p->id = m->nextId++;
+    p->index = m->proxies.size();
+    p->collider = &collider;
+    p->transform = &collider.GetTransform();
+    p->entity = &collider.GetEntity();
+    p->ref = &collider;
+    p->trigger = collider.IsTrigger();
+    p->layer = collider.GetEntity().Layer();
+    collider.m_Link.proxy = p.get();
+    m->byId[p->id] = p.get();
+    m->proxies.push_back(std::move(p));
+    m->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (ColliderProxy* p = collider.m_Link.proxy) m->Remove(*p);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider, bool shapeOnly) {
+    if (ColliderProxy* p = collider.m_Link.proxy) p->needsRebuild = true;
+    if (!shapeOnly) m->structureDirty = true;
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& body) {
+    for (auto& r : m->bodies)
+        if (r.Get() == &body) return;
+    m->bodies.emplace_back(&body);
+    m->structureDirty = true;
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& body) {
+    auto& v = m->bodies;
+    v.erase(std::remove_if(v.begin(), v.end(), [&](const Ref<Rigidbody>& r) { return !r || r.Get() == &body; }), v.end());
+    m->writtenVersion.erase(&body);
+    m->structureDirty = true;
+}
+
+void PhysicsWorld::RigidbodyChanged() { m->structureDirty = true; }
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,90 @@
+// Ray casts: nearest hit, layer masks, triggers, shapes and their poses.
+#include "platform/engine/Entity.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
+
+namespace Korvan::Engine {
+namespace {
+
+class RaycastTest : public Testing::TestWorld {
+protected:
+    template <class C>
+    C* Make(const char* name, Vector3 at, int layer = 0) {
+        Entity* e = World().CreateEntity(name);
+        e->SetLayer(layer);
+        e->GetTransform().SetPosition(at);
+        return e->AddComponent<C>();
+    }
+};
+
+TEST_F(RaycastTest, ReturnsTheNearestHitOnTheMaskWithPointNormalAndDistance) {
+    Make<SphereCollider>("Near", {0, 0, 5}, 3);
+    Make<SphereCollider>("Far", {0, 0, 10}, 4);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+    EXPECT_EQ(hit.GetCollider()->Name(), "Near");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 4));
+    EXPECT_EQ(hit.GetCollider()->Name(), "Far");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));  // too short
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100));   // no direction
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::c_AllLayers).size(), 2u);
+}
+
+TEST_F(RaycastTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
+    Make<SphereCollider>("Trigger", {0, 0, 5})->SetIsTrigger(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::c_AllLayers, QueryTriggerInteraction::Ignore));
+    Physics::SetQueriesHitTriggers(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(RaycastTest, ShapesFollowTheirTransformAndScale) {
+    auto* sphere = Make<SphereCollider>("Sphere", {0, 0, 5});
+    RaycastHit hit;
+    sphere->GetTransform().SetLocalScale({1, 3, 2});  // radius 0.5 x the largest scale
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    sphere->GetTransform().SetPosition({0, 0, 8});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+    sphere->SetCenter({0, 0, -1});  // local offset, scaled by 2 along z
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+    auto* box = Make<BoxCollider>("Box", {5, 0, 0});
+    box->SetSize({2, 2, 2});
+    box->GetTransform().SetRotation(Quaternion::Euler(0, 45, 0));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.distance, 5 - std::sqrt(2.0f), 1e-3f);  // a corner points at the ray
+
+    auto* capsule = Make<CapsuleCollider>("Capsule", {0, 5, 0});
+    capsule->SetDirection(CapsuleCollider::Axis::Y);
+    capsule->SetHeight(4);
+    capsule->SetRadius(0.5f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 3, 1e-3f);
+}
+
+TEST_F(RaycastTest, MeshCollidersHitTheirTrianglesOrTheirHull) {
+    auto* mesh = Make<MeshCollider>("Quad", {0, 0, 3});
+    mesh->SetMesh({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.5f, 0.2f, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3, 1e-2f);
+    EXPECT_FALSE(Physics::Raycast({2, 0, 0}, {0, 0, 1}));
+
+    mesh->SetMesh({{0, 0, 0}}, {0, 1, 2});  // refused: indices outside the vertices
+    EXPECT_TRUE(Debug::Contains(LogType::Error, "outside its 1 vertices"));
+    EXPECT_EQ(mesh->Vertices().size(), 4u);
+}
+
+}  // namespace
+}  // namespace Korvan::Engine

@@ -1,0 +1,203 @@
+// Trigger reports: which pairs meet, once per overlap, and what leaves the world.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Entity.h"
+#include "platform/engine/Layers.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "tests/support/TestWorld.h"
+
+namespace Korvan::Engine {
+namespace {
+
+struct TriggerLog : Component {
+    std::vector<std::string> entered;
+    std::function<void(Collider*)> onEnter;
+    void OnTriggerEnter(Collider* other) override {
+        entered.push_back(other->Name());
+        if (onEnter) onEnter(other);
+    }
+};
+
+class TriggerTest : public Testing::TestWorld {
+protected:
+    static constexpr int c_Pin = 8;
+    static constexpr int c_Balloon = 9;
+
+    void SetUp() override {
+        TestWorld::SetUp();
+        LayerMask::SetLayerName(c_Pin, "Pin");
+        LayerMask::SetLayerName(c_Balloon, "BalloonModel");
+        Time::SetFixedDeltaTime(c_Frame);  // one physics step per frame
+    }
+
+    // The pin as the game has it: a kinematic body with a solid sphere on the "Pin" layer.
+    Entity* MakePin(Vector3 at) {
+        Entity* pin = World().CreateEntity("Pin");
+        pin->SetLayer(LayerMask::NameToLayer("Pin"));
+        pin->GetTransform().SetPosition(at);
+        pin->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        pin->AddComponent<SphereCollider>()->SetRadius(0.1f);
+        pin->AddComponent<TriggerLog>();
+        return pin;
+    }
+    Entity* MakeTrigger(const std::string& name, Vector3 at, bool kinematic = false) {
+        Entity* e = World().CreateEntity(name);
+        e->SetLayer(c_Balloon);
+        e->GetTransform().SetPosition(at);
+        if (kinematic) e->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto* c = e->AddComponent<SphereCollider>();
+        c->SetRadius(0.25f);
+        c->SetIsTrigger(true);
+        e->AddComponent<TriggerLog>();
+        return e;
+    }
+    static std::vector<std::string>& Log(Entity* e) { return e->GetComponent<TriggerLog>()->entered; }
+    // Moves the pin down the column in small steps, one frame each.
+    void Sweep(Entity* pin, float fromY, float toY, int frames) {
+        for (int i = 0; i <= frames; ++i) {
+            float y = fromY + (toY - fromY) * static_cast<float>(i) / static_cast<float>(frames);
+            pin->GetTransform().SetPosition({0, y, 0});
+            Frames(1);
+        }
+    }
+};
+
+TEST_F(TriggerTest, KinematicPinEntersStaticAndKinematicTriggersOnceEach) {
+    Entity* pin = MakePin({0, 1, 0});
+    Entity* fixed = MakeTrigger("Static", {0, 0, 0});
+    Entity* moving = MakeTrigger("Kinematic", {0, -1, 0}, true);
+    Sweep(pin, 1, -2, 60);  // passes through both, lingering inside each for several steps
+
+    EXPECT_EQ(Log(fixed), std::vector<std::string>{"Pin"});
+    EXPECT_EQ(Log(moving), std::vector<std::string>{"Pin"});
+    EXPECT_EQ(Log(pin), (std::vector<std::string>{"Static", "Kinematic"}));
+}
+
+TEST_F(TriggerTest, PairReportsAgainOnlyAfterItStoppedOverlapping) {
+    Entity* pin = MakePin({0, 1, 0});
+    Entity* balloon = MakeTrigger("Balloon", {0, 0, 0});
+    Sweep(pin, 1, 0, 10);    // enter
+    Sweep(pin, 0, 0.1f, 5);  // wiggle inside: still one overlap
+    EXPECT_EQ(Log(balloon).size(), 1u);
+    Sweep(pin, 0.1f, 1, 10);  // leave
+    Sweep(pin, 1, 0, 10);     // and come back
+    EXPECT_EQ(Log(balloon).size(), 2u);
+}
+
+TEST_F(TriggerTest, TriggerMovedOntoAStillPinIsReported) {
+    Entity* pin = MakePin({0, 0, 0});
+    Entity* balloon = MakeTrigger("Balloon", {3, 0, 0});
+    Frames(2);
+    EXPECT_TRUE(Log(balloon).empty());
+    balloon->GetTransform().SetPosition({0.2f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Log(balloon), std::vector<std::string>{"Pin"});
+    EXPECT_EQ(Log(pin), std::vector<std::string>{"Balloon"});
+}
+
+TEST_F(TriggerTest, PairsWithoutABodyOrIgnoredByTheMatrixStaySilent) {
+    Entity* a = MakeTrigger("A", {0, 0, 0});
+    Entity* b = MakeTrigger("B", {0.1f, 0, 0});  // two fixed triggers overlap: no body, no report
+    Physics::IgnoreLayerCollision(c_Pin, c_Balloon, true);
+    Entity* pin = MakePin({0, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(Log(a).empty());
+    EXPECT_TRUE(Log(b).empty());
+    EXPECT_TRUE(Log(pin).empty());
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(c_Balloon, c_Pin));
+
+    Physics::IgnoreLayerCollision(c_Pin, c_Balloon, false);  // the matrix applies at once
+    Frames(2);
+    EXPECT_EQ(Log(pin), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(TriggerTest, InactiveDisabledAndDestroyedCollidersAreNeverReported) {
+    Entity* pin = MakePin({0, 1, 0});
+    Entity* inactive = MakeTrigger("Inactive", {0, 0, 0});
+    Entity* disabled = MakeTrigger("Disabled", {0, 0, 0.05f});
+    Entity* destroyed = MakeTrigger("Destroyed", {0, 0, -0.05f});
+    MakeTrigger("Live", {0.05f, 0, 0});
+    inactive->SetActive(false);
+    disabled->GetComponent<SphereCollider>()->SetEnabled(false);
+    World().Destroy(destroyed);  // pending until the end of the frame, but already out of the world
+    pin->GetTransform().SetPosition({0, 0, 0});
+    Frames(3);
+    EXPECT_EQ(Log(pin), std::vector<std::string>{"Live"});
+    EXPECT_TRUE(Log(inactive).empty());
+    EXPECT_TRUE(Log(disabled).empty());
+
+    // Coming back while overlapping is a new contact.
+    disabled->GetComponent<SphereCollider>()->SetEnabled(true);
+    inactive->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Log(disabled), std::vector<std::string>{"Pin"});
+    EXPECT_EQ(Log(inactive), std::vector<std::string>{"Pin"});
+}
+
+TEST_F(TriggerTest, HandlerDestroyingDuringTheReportsStopsOnlyWhatItDestroyed) {
+    Entity* pin = MakePin({0, 1, 0});
+    std::vector<Entity*> balloons;
+    for (int i = 0; i < 4; ++i) balloons.push_back(MakeTrigger("B" + std::to_string(i), {0.05f * i, 0, 0}));
+    // The first balloon to hear of the pin destroys itself and its neighbour at once.
+    int calls = 0;
+    for (int i = 0; i < 4; ++i) {
+        Entity* self = balloons[static_cast<size_t>(i)];
+        Entity* neighbour = balloons[static_cast<size_t>((i + 1) % 4)];
+        self->GetComponent<TriggerLog>()->onEnter = [&, self, neighbour](Collider*) {
+            if (calls++ == 0) {
+                World().DestroyImmediate(neighbour);
+                World().Destroy(self);
+            }
+        };
+    }
+    pin->GetTransform().SetPosition({0.05f, 0, 0});
+    Frames(3);
+    // Pairs go out in a stable order, the pin's side first. B0 took B1 with it; B2 and B3 still
+    // report; the destroyed ones are never reported again.
+    EXPECT_EQ(Log(pin), (std::vector<std::string>{"B0", "B2", "B3"}));
+    EXPECT_EQ(World().EntityCount(), 3u);
+}
+
+TEST_F(TriggerTest, HandlerThrowingIsLoggedAndTheOtherSideStillHears) {
+    Entity* pin = MakePin({0, 0, 0});
+    Entity* balloon = MakeTrigger("Balloon", {0, 0, 0});
+    pin->GetComponent<TriggerLog>()->onEnter = [](Collider*) { throw std::runtime_error("boom"); };
+    Frames(2);
+    EXPECT_EQ(Log(balloon), std::vector<std::string>{"Pin"});
+    EXPECT_TRUE(Debug::Contains(LogType::Exception, "boom"));
+}
+
+TEST_F(TriggerTest, ColliderFollowsItsEntityIncludingScaleAndRotation) {
+    Entity* pin = MakePin({0, 0, 0});
+    Entity* parent = World().CreateEntity("Cluster");
+    Entity* box = World().CreateEntity("Box", &parent->GetTransform());
+    box->GetTransform().SetLocalPosition({2, 0, 0});
+    auto* c = box->AddComponent<BoxCollider>();
+    c->SetSize({0.2f, 0.2f, 0.2f});
+    c->SetIsTrigger(true);
+    box->AddComponent<TriggerLog>();
+    Frames(2);
+    EXPECT_TRUE(Log(box).empty());
+    // Turning the parent by 90 degrees about z carries the box from x 2 to y 2; scaling the parent
+    // by 0.05 then brings it to y 0.1, where its 0.01 edge meets the pin's 0.1 radius.
+    parent->GetTransform().SetRotation(Quaternion::Euler(0, 0, 90));
+    pin->GetTransform().SetPosition({0, 2, 0});
+    Frames(2);
+    EXPECT_EQ(Log(box).size(), 1u);
+    pin->GetTransform().SetPosition({0, 0, 0});
+    Frames(2);
+    parent->GetTransform().SetLocalScale(Vector3::One() * 0.05f);
+    Frames(2);
+    EXPECT_EQ(Log(box).size(), 2u);
+}
+
+}  // namespace
+}  // namespace Korvan::Engine
