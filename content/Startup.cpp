@@ -6,6 +6,7 @@
 #include "essential/AnalyticsBehaviour.h"
 #include "essential/AnalyticsInitializer.h"
 #include "essential/Framework.h"
+#include "essential/input/SlideInputComposite.h"
 #include "essential/utility/HapticsBehaviour.h"
 
 namespace Korvan::Content {
@@ -17,6 +18,7 @@ void ConfigureWorld(Engine::World& world, const ContentOptions& /*options*/) {
     world.SetBuildList(std::move(scenes));
 
     world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);
+    world.AddStartupHookBeforeSceneLoad(&Essential::SlideInputComposite::Register);
 
     world.AddStartupHookAfterSceneLoad(&Essential::Internal::AnalyticsInitializer::InitAnalytics);
     world.AddStartupHookAfterSceneLoad(&Essential::AnalyticsBehaviour::Lay);
