@@ -1,0 +1,54 @@
+#include "platform/engine/Camera.h"
+
+#include <cmath>
+
+#include "platform/engine/Entity.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/World.h"
+
+namespace Korvan::Engine {
+namespace {
+// Half the view's height at distance `depth` (perspective) or always (orthographic).
+float HalfHeight(const Camera& c, float depth) {
+    return c.orthographic() ? c.orthographicSize() : std::tan(c.fieldOfView() * 0.5f * Mathf::Deg2Rad) * depth;
+}
+}  // namespace
+
+Camera* Camera::main() {
+    if (!World::HasCurrent()) return nullptr;
+    for (Camera* c : World::Current().FindObjectsOfType<Camera>())
+        if (c->Enabled() && c->GetEntity().Tag() == c_MainCameraTag) return c;
+    return nullptr;
+}
+
+float Camera::aspect() const {
+    if (m_Aspect > 0.0f) return m_Aspect;
+    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
+    const float halfH = HalfHeight(*this, viewport.z);
+    const Vector3 local{(viewport.x - 0.5f) * 2.0f * halfH * aspect(), (viewport.y - 0.5f) * 2.0f * halfH, viewport.z};
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * local;
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    const Transform& t = GetTransform();
+    const Vector3 local = t.Rotation().Inverse() * (world - t.Position());
+    float halfH = HalfHeight(*this, local.z);
+    if (std::fabs(halfH) < 1e-12f) halfH = 1e-12f;  // a point in the camera's own plane
+    return {local.x / (2.0f * halfH * aspect()) + 0.5f, local.y / (2.0f * halfH) + 0.5f, local.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return ViewportToWorldPoint({w > 0 ? screen.x / w : 0.0f, h > 0 ? screen.y / h : 0.0f, screen.z});
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    const Vector3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+}
+
+}  // namespace Korvan::Engine

@@ -1,0 +1,707 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Exception.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/TimeScale.h"
+
+namespace Korvan::Tween {
+namespace {
+using Engine::Color;
+using Engine::Quaternion;
+using Engine::Vector2;
+using Engine::Vector3;
+
+constexpr uint16_t c_RunMask = TweenSystem::FAlive | TweenSystem::FPlaying | TweenSystem::FNested | TweenSystem::FComplete;
+constexpr uint16_t c_RunBits = TweenSystem::FAlive | TweenSystem::FPlaying;
+constexpr uint16_t c_FastMask = TweenSystem::FStarted | TweenSystem::FLinked;
+
+// Generations are unique across the process, so a handle from another world never matches.
+uint32_t s_LastGeneration = 0;
+uint32_t NextGeneration() {
+    if (++s_LastGeneration == 0) ++s_LastGeneration;
+    return s_LastGeneration;
+}
+
+TweenSystem* s_Cached = nullptr;
+const Engine::World* s_CachedWorld = nullptr;
+
+void Store(float* out, Vector2 v) { out[0] = v.x; out[1] = v.y; }
+void Store(float* out, Vector3 v) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
+void Store(float* out, Quaternion q) { out[0] = q.x; out[1] = q.y; out[2] = q.z; out[3] = q.w; }
+void Store(float* out, Color c) { out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a; }
+Quaternion AsQuaternion(const float* v) { return {v[0], v[1], v[2], v[3]}; }
+Vector3 AsVector3(const float* v) { return {v[0], v[1], v[2]}; }
+
+// (1 - s) * from + s * to per component: exact at both ends; s above 1 carries incremental loops.
+float Mix(float from, float to, float s) { return (1.0f - s) * from + s * to; }
+float Mix1(const TweenSystem::Core& c, float s) { return Mix(c.from[0], c.to[0], s); }
+Vector2 Mix2(const TweenSystem::Core& c, float s) { return {Mix(c.from[0], c.to[0], s), Mix(c.from[1], c.to[1], s)}; }
+Vector3 Mix3(const TweenSystem::Core& c, float s) {
+    return {Mix(c.from[0], c.to[0], s), Mix(c.from[1], c.to[1], s), Mix(c.from[2], c.to[2], s)};
+}
+Color Mix4(const TweenSystem::Core& c, float s) {
+    return {Mix(c.from[0], c.to[0], s), Mix(c.from[1], c.to[1], s), Mix(c.from[2], c.to[2], s), Mix(c.from[3], c.to[3], s)};
+}
+Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
+
+// Added angles wrapped to one period of the quaternion (720 degrees), computed in double so
+// an endless spin keeps its precision.
+float WrapAngle(float angle, double turns) { return static_cast<float>(std::fmod(static_cast<double>(angle) * turns, 720.0)); }
+
+void Guard(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (...) {
+        Engine::Debug::LogException(std::current_exception());
+    }
+}
+}  // namespace
+
+TweenSystem::TweenSystem() {
+    m_Active.reserve(c_ChunkSize);
+    m_Pending.reserve(c_ChunkSize);
+    m_Reclaiming.reserve(c_ChunkSize);
+    m_Free.reserve(c_ChunkSize);
+}
+
+TweenSystem::~TweenSystem() {
+    if (s_Cached == this) {
+        s_Cached = nullptr;
+        s_CachedWorld = nullptr;
+    }
+}
+
+TweenSystem* TweenSystem::Find() {
+    if (!Engine::World::HasCurrent()) return nullptr;
+    Engine::World& world = Engine::World::Current();
+    if (s_Cached && s_CachedWorld == &world) return s_Cached;
+    TweenSystem* s = world.FindSystem<TweenSystem>();
+    if (s) {
+        s_Cached = s;
+        s_CachedWorld = &world;
+    }
+    return s;
+}
+
+TweenSystem& TweenSystem::Get() {
+    if (TweenSystem* s = Find()) return *s;
+    if (!Engine::World::HasCurrent()) throw Exception("Tweens need a running world: none exists");
+    Engine::World& world = Engine::World::Current();
+    TweenSystem& s = world.System<TweenSystem>();
+    s_Cached = &s;
+    s_CachedWorld = &world;
+    return s;
+}
+
+void TweenSystem::LateStep() { Update(Engine::Time::deltaTime() * TimeScale()); }
+
+void TweenSystem::Update(float dt) {
+    Compact();
+    Reclaim();
+    if (dt > 0.0f) {
+        // Tweens made during the pass start with the next one.
+        const size_t count = m_Active.size();
+        for (size_t n = 0; n < count; ++n) {
+            const uint32_t i = m_Active[n];
+            Core& c = CoreAt(i);
+            if ((c.flags & c_RunMask) != c_RunBits) continue;
+            // The common case inline: a started float tween inside a loop, past its delay.
+            const float position = c.position + dt;
+            if ((c.flags & c_FastMask) == FStarted && (c.plug == Plug::FloatFn || c.plug == Plug::FloatValue) &&
+                c.delayElapsed >= c.delay && position < c.duration) {
+                c.position = position;
+                float p = position / c.duration;
+                if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
+                float s = Evaluate(EaseOf(c), p);
+                if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
+                try {
+                    (*std::get_if<std::function<void(float)>>(&SetterAt(i)))(Mix1(c, s));
+                } catch (...) {
+                    Engine::Debug::LogException(std::current_exception());
+                    KillNow(i);
+                }
+                continue;
+            }
+            Advance(i, dt);
+        }
+    }
+    Compact();
+    Reclaim();
+}
+
+// --- Creation and lookup -------------------------------------------------------------------------
+
+uint32_t TweenSystem::Create(Plug plug, float duration) {
+    if (!(duration >= 0.0f)) throw ArgumentException("A tween's duration must be zero or more", "duration");
+    uint32_t i;
+    if (!m_Free.empty()) {
+        i = m_Free.back();
+        m_Free.pop_back();
+    } else {
+        if (m_Used == m_Cores.size() * c_ChunkSize) {
+            m_Cores.push_back(std::make_unique<Core[]>(c_ChunkSize));
+            m_Bindings.push_back(std::make_unique<Binding[]>(c_ChunkSize));
+            m_Setters.push_back(std::make_unique<Setter[]>(c_ChunkSize));
+            m_Generations.resize(m_Cores.size() * c_ChunkSize, 0);
+        }
+        i = m_Used++;
+    }
+    Core& c = CoreAt(i);
+    c = Core{};
+    m_Generations[i] = NextGeneration();
+    c.flags = FAlive | FPlaying | FAutoKill;
+    c.plug = plug;
+    c.duration = duration;
+    m_Active.push_back(i);
+    ++m_AliveCount;
+    return i;
+}
+
+uint32_t TweenSystem::Resolve(const Tween& t) const {
+    if (t.m_Generation == 0 || t.m_Index >= m_Used) return c_None;
+    return m_Generations[t.m_Index] == t.m_Generation ? t.m_Index : c_None;
+}
+
+// --- The frame update ----------------------------------------------------------------------------
+
+void TweenSystem::Advance(uint32_t i, float dt) {
+    Core& c = CoreAt(i);
+    if (c.delayElapsed < c.delay) {
+        c.delayElapsed += dt;
+        if (c.delayElapsed < c.delay) return;
+        dt = c.delayElapsed - c.delay;
+        c.delayElapsed = c.delay;
+    }
+    if (!(c.flags & FStarted) && !Startup(i)) {
+        KillNow(i);
+        return;
+    }
+    const float position = c.position + dt;
+    if (position < c.duration) {
+        c.position = position;
+        if (!Render(i, true)) KillNow(i);
+        return;
+    }
+    CrossLoopEnd(i, position);
+}
+
+void TweenSystem::CrossLoopEnd(uint32_t i, float position) {
+    Core& c = CoreAt(i);
+    const float d = c.duration;
+    if (!(d > 0.0f)) {
+        Finish(i, true);
+        return;
+    }
+    if (c.plug != Plug::Sequence) {
+        const double whole = std::floor(static_cast<double>(position) / d);
+        if (c.loops >= 0 && c.completedLoops + whole >= c.loops) {
+            Finish(i, true);
+            return;
+        }
+        c.completedLoops += static_cast<int32_t>(whole);
+        c.position = std::clamp(static_cast<float>(position - whole * d), 0.0f, d);
+        if (!RenderLeaf(i)) KillNow(i);
+        return;
+    }
+    // A sequence plays out every loop it crosses, so the callbacks of each one run.
+    for (int crossed = 0; position >= d; ++crossed) {
+        if (c.loops >= 0 && c.completedLoops + 1 >= c.loops) {
+            Finish(i, true);
+            return;
+        }
+        c.position = d;
+        RenderSequence(i, true);
+        if (!IsAlive(c)) return;
+        ++c.completedLoops;
+        position -= d;
+        if (c.loopType != LoopType::Yoyo) RewindChildren(i);
+        if (crossed > 1000) position = std::fmod(position, d);
+    }
+    c.position = position;
+    RenderSequence(i, true);
+}
+
+void TweenSystem::Finish(uint32_t i, bool fireInner) {
+    Core& c = CoreAt(i);
+    c.delayElapsed = c.delay;
+    if (!(c.flags & FStarted) && !Startup(i)) {
+        KillNow(i);
+        return;
+    }
+    if (c.loops >= 0) c.completedLoops = std::max(c.loops, 1) - 1;
+    c.position = c.duration;
+    if (!Render(i, fireInner)) {
+        KillNow(i);
+        return;
+    }
+    if (!IsAlive(c)) return;
+    c.flags = static_cast<uint16_t>((c.flags | FComplete) & ~FPlaying);
+    CallPersistent(BindingAt(i).onComplete);
+    // A callback may have restarted or killed the tween.
+    if (IsAlive(c) && (c.flags & FComplete) && (c.flags & FAutoKill)) KillNow(i);
+}
+
+void TweenSystem::KillNow(uint32_t i) {
+    Core& c = CoreAt(i);
+    if (!(c.flags & FAlive)) return;
+    c.flags = static_cast<uint16_t>(c.flags & ~(FAlive | FPlaying));
+    m_Generations[i] = 0;
+    --m_AliveCount;
+    m_Dirty = true;
+    m_Pending.push_back(i);
+    Binding& b = BindingAt(i);
+    for (uint32_t k = b.first; k != c_None; k = BindingAt(k).next) KillNow(k);
+    std::function<void()> onKill = std::move(b.onKill);
+    b.onKill = nullptr;
+    if (onKill) Guard(onKill);
+}
+
+void TweenSystem::CallPersistent(std::function<void()>& slot) {
+    if (!slot) return;
+    // Called from a local so the callback may replace itself; kept unless it did.
+    std::function<void()> fn = std::move(slot);
+    slot = nullptr;
+    Guard(fn);
+    if (!slot) slot = std::move(fn);
+}
+
+bool TweenSystem::Startup(uint32_t i) {
+    Core& c = CoreAt(i);
+    c.flags |= FStarted;
+    if (c.flags & FFromSet) return true;
+    return ReadCurrent(i, c.from);
+}
+
+bool TweenSystem::ReadCurrent(uint32_t i, float* out) {
+    Core& c = CoreAt(i);
+    Binding& b = BindingAt(i);
+    try {
+        switch (c.plug) {
+            case Plug::Sequence:
+            case Plug::Callback:
+            case Plug::FloatValue: return true;
+            case Plug::FloatFn: out[0] = std::get<std::function<float()>>(b.getter)(); return true;
+            case Plug::Vector2Fn: Store(out, std::get<std::function<Vector2()>>(b.getter)()); return true;
+            case Plug::Vector3Fn: Store(out, std::get<std::function<Vector3()>>(b.getter)()); return true;
+            case Plug::QuaternionFn: Store(out, std::get<std::function<Quaternion()>>(b.getter)().Normalized()); return true;
+            case Plug::ColorFn: Store(out, std::get<std::function<Color()>>(b.getter)()); return true;
+            case Plug::MaterialFloat:
+            case Plug::MaterialColor:
+            case Plug::MaterialOffset: {
+                std::shared_ptr<Engine::Material> m = b.material.lock();
+                if (!m) return false;
+                if (c.plug == Plug::MaterialFloat)
+                    out[0] = m->GetFloat(b.property);
+                else if (c.plug == Plug::MaterialColor)
+                    Store(out, m->color());
+                else
+                    Store(out, m->GetTextureOffset(b.index));
+                return true;
+            }
+            default: break;
+        }
+        Engine::Transform* t = b.transform.Get();
+        if (!t) return false;
+        switch (c.plug) {
+            case Plug::Position: Store(out, t->Position()); break;
+            case Plug::LocalPosition:
+            case Plug::ShakePosition: Store(out, t->LocalPosition()); break;
+            case Plug::PositionAxis: out[0] = t->Position()[b.index]; break;
+            case Plug::LocalPositionAxis: out[0] = t->LocalPosition()[b.index]; break;
+            case Plug::LocalRotation:
+            case Plug::LocalRotationAdd:
+            case Plug::ShakeRotation: Store(out, t->LocalRotation()); break;
+            case Plug::LocalScale:
+            case Plug::ShakeScale: Store(out, t->LocalScale()); break;
+            default: break;
+        }
+        return true;
+    } catch (...) {
+        Engine::Debug::LogException(std::current_exception());
+        return false;
+    }
+}
+
+bool TweenSystem::Render(uint32_t i, bool fireInner) {
+    if (CoreAt(i).plug == Plug::Sequence) {
+        if ((CoreAt(i).flags & FLinked) && !BindingAt(i).link.GetObject()) return false;
+        RenderSequence(i, fireInner);
+        return true;
+    }
+    return RenderLeaf(i);
+}
+
+bool TweenSystem::RenderLeaf(uint32_t i) {
+    const Core& c = CoreAt(i);
+    if ((c.flags & FLinked) && !BindingAt(i).link.GetObject()) return false;
+    float p = c.duration > 0.0f ? c.position / c.duration : 1.0f;
+    if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
+    const float e = Evaluate(EaseOf(c), p);
+    const float s = c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e;
+    try {
+        Setter& set = SetterAt(i);
+        switch (c.plug) {
+            case Plug::FloatFn:
+            case Plug::FloatValue: (*std::get_if<std::function<void(float)>>(&set))(Mix1(c, s)); return true;
+            case Plug::Vector2Fn: (*std::get_if<std::function<void(Vector2)>>(&set))(Mix2(c, s)); return true;
+            case Plug::Vector3Fn: (*std::get_if<std::function<void(Vector3)>>(&set))(Mix3(c, s)); return true;
+            case Plug::QuaternionFn:
+                (*std::get_if<std::function<void(Quaternion)>>(&set))(Quaternion::SlerpUnclamped(AsQuaternion(c.from), AsQuaternion(c.to), e));
+                return true;
+            case Plug::ColorFn: (*std::get_if<std::function<void(Color)>>(&set))(Mix4(c, s)); return true;
+            default: break;
+        }
+        Binding& b = BindingAt(i);
+        switch (c.plug) {
+            case Plug::MaterialFloat:
+            case Plug::MaterialColor:
+            case Plug::MaterialOffset: {
+                std::shared_ptr<Engine::Material> m = b.material.lock();
+                if (!m) return false;
+                if (c.plug == Plug::MaterialFloat)
+                    m->SetFloat(b.property, Mix1(c, s));
+                else if (c.plug == Plug::MaterialColor)
+                    m->SetColor(Mix4(c, s));
+                else
+                    m->SetTextureOffset(b.index, Mix2(c, s));
+                return true;
+            }
+            default: break;
+        }
+        Engine::Transform* t = b.transform.Get();
+        if (!t) return false;
+        switch (c.plug) {
+            case Plug::Position: t->SetPosition(Mix3(c, s)); break;
+            case Plug::LocalPosition: t->SetLocalPosition(Mix3(c, s)); break;
+            case Plug::PositionAxis: {
+                Vector3 v = t->Position();
+                v[b.index] = Mix1(c, s);
+                t->SetPosition(v);
+                break;
+            }
+            case Plug::LocalPositionAxis: {
+                Vector3 v = t->LocalPosition();
+                v[b.index] = Mix1(c, s);
+                t->SetLocalPosition(v);
+                break;
+            }
+            case Plug::LocalRotation:
+                t->SetLocalRotation(Quaternion::SlerpUnclamped(AsQuaternion(c.from), AsQuaternion(c.to), e));
+                break;
+            case Plug::LocalRotationAdd: {
+                const double turns = c.loopType == LoopType::Incremental ? static_cast<double>(c.completedLoops) + e : e;
+                const Vector3 angles{WrapAngle(c.to[0], turns), WrapAngle(c.to[1], turns), WrapAngle(c.to[2], turns)};
+                t->SetLocalRotation(AsQuaternion(c.from) * Quaternion::Euler(angles));
+                break;
+            }
+            case Plug::LocalScale: t->SetLocalScale(Mix3(c, s)); break;
+            case Plug::ShakePosition:
+            case Plug::ShakeScale: {
+                Vector3 v = AsVector3(c.from) + b.shake.OffsetAt(e, AsVector3(c.to));
+                if (c.flags & FSnapping) v = Snap(v);
+                if (c.plug == Plug::ShakePosition)
+                    t->SetLocalPosition(v);
+                else
+                    t->SetLocalScale(v);
+                break;
+            }
+            case Plug::ShakeRotation: {
+                const Vector3 offset = b.shake.OffsetAt(e, AsVector3(c.to));
+                const Quaternion origin = AsQuaternion(c.from);
+                t->SetLocalRotation(offset == Vector3::Zero() ? origin : origin * Quaternion::Euler(c.flags & FSnapping ? Snap(offset) : offset));
+                break;
+            }
+            default: break;
+        }
+        return true;
+    } catch (...) {
+        // A failing setter ends its tween rather than failing every frame.
+        Engine::Debug::LogException(std::current_exception());
+        return false;
+    }
+}
+
+void TweenSystem::RenderSequence(uint32_t i, bool fireInner) {
+    Core& c = CoreAt(i);
+    Binding& b = BindingAt(i);
+    const float d = c.duration;
+    float p = d > 0.0f ? c.position / d : 1.0f;
+    if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
+    const float tau = Evaluate(EaseOf(c), p) * d;
+    const bool forward = tau >= b.lastTau;
+    b.lastTau = tau;
+    // Forward in start order, backward in reverse: when two children drive one value, the one
+    // met last in the direction of play writes last (rewinding ends on the first one's start).
+    if (forward) {
+        for (uint32_t k = b.first; k != c_None; k = BindingAt(k).next) {
+            SetChildTime(k, tau, true, fireInner);
+            if (!IsAlive(c)) return;
+        }
+    } else {
+        for (uint32_t k = b.last; k != c_None; k = BindingAt(k).prev) {
+            SetChildTime(k, tau, false, fireInner);
+            if (!IsAlive(c)) return;
+        }
+    }
+}
+
+void TweenSystem::SetChildTime(uint32_t child, float tau, bool forward, bool fireInner) {
+    Core& k = CoreAt(child);
+    Binding& kb = BindingAt(child);
+    if (k.plug == Plug::Callback) {
+        if (forward) {
+            if (tau >= kb.seqStart && !kb.fired) {
+                kb.fired = true;
+                if (fireInner) CallPersistent(kb.onComplete);
+            }
+        } else if (tau <= kb.seqStart) {
+            kb.fired = false;
+        }
+        return;
+    }
+    const int loops = std::max(k.loops, 1);
+    const float span = k.delay + k.duration * static_cast<float>(loops);
+    const float local = std::clamp(tau - kb.seqStart, 0.0f, span);
+    if (local == kb.seqLocal && (k.flags & FStarted)) return;
+    kb.seqLocal = local;
+    const bool beforeStart = tau < kb.seqStart + k.delay;
+    if (beforeStart && !(k.flags & FStarted)) return;
+    if (!(k.flags & FStarted) && !Startup(child)) return;  // its target is gone: it writes nothing
+    const float played = beforeStart ? 0.0f : local - k.delay;
+    const float d = k.duration;
+    if (d > 0.0f) {
+        const int whole = std::min(static_cast<int>(std::floor(played / d)), loops - 1);
+        k.completedLoops = whole;
+        k.position = std::clamp(played - static_cast<float>(whole) * d, 0.0f, d);
+    } else {
+        k.completedLoops = loops - 1;
+        k.position = 0.0f;
+    }
+    Render(child, fireInner);
+    if (!IsAlive(k)) return;
+    const bool done = local >= span && !beforeStart;
+    if (done && !(k.flags & FComplete)) {
+        k.flags |= FComplete;
+        if (forward && fireInner) CallPersistent(kb.onComplete);
+    } else if (!done) {
+        k.flags = static_cast<uint16_t>(k.flags & ~FComplete);
+    }
+}
+
+void TweenSystem::RewindChildren(uint32_t seq) {
+    BindingAt(seq).lastTau = 0.0f;
+    for (uint32_t k = BindingAt(seq).last; k != c_None; k = BindingAt(k).prev) {
+        Core& kc = CoreAt(k);
+        Binding& kb = BindingAt(k);
+        kb.fired = false;
+        kb.seqLocal = 0.0f;
+        kc.flags = static_cast<uint16_t>(kc.flags & ~FComplete);
+        if (kc.plug == Plug::Callback || !(kc.flags & FStarted)) continue;
+        kc.completedLoops = 0;
+        kc.position = 0.0f;
+        if (kc.plug == Plug::Sequence)
+            RewindChildren(k);
+        else
+            RenderLeaf(k);
+    }
+}
+
+void TweenSystem::Compact() {
+    if (!m_Dirty) return;
+    m_Dirty = false;
+    m_Active.erase(std::remove_if(m_Active.begin(), m_Active.end(),
+                                  [this](uint32_t i) {
+                                      const uint16_t f = CoreAt(i).flags;
+                                      return !(f & FAlive) || (f & FNested);
+                                  }),
+                   m_Active.end());
+}
+
+void TweenSystem::Reclaim() {
+    if (m_Pending.empty() || !m_Reclaiming.empty()) return;
+    // Destroying callbacks may run user code that kills more tweens: those wait for the next pass.
+    std::swap(m_Pending, m_Reclaiming);
+    for (uint32_t i : m_Reclaiming) {
+        BindingAt(i) = Binding{};
+        SetterAt(i) = Setter{};
+        m_Free.push_back(i);
+    }
+    m_Reclaiming.clear();
+}
+
+// --- Control ---------------------------------------------------------------------------------------
+
+void TweenSystem::Pause(uint32_t i) {
+    Core& c = CoreAt(i);
+    c.flags = static_cast<uint16_t>(c.flags & ~FPlaying);
+}
+
+void TweenSystem::Play(uint32_t i) {
+    Core& c = CoreAt(i);
+    if (!(c.flags & FComplete)) c.flags |= FPlaying;
+}
+
+void TweenSystem::Restart(uint32_t i) {
+    Core& c = CoreAt(i);
+    c.completedLoops = 0;
+    c.position = 0.0f;
+    if (c.flags & FStarted) {
+        if (c.plug == Plug::Sequence) {
+            RewindChildren(i);
+        } else if (!RenderLeaf(i)) {
+            KillNow(i);
+            return;
+        }
+    }
+    c.delayElapsed = 0.0f;
+    c.flags = static_cast<uint16_t>((c.flags | FPlaying) & ~FComplete);
+}
+
+void TweenSystem::Goto(uint32_t i, float time, bool andPlay) {
+    Core& c = CoreAt(i);
+    if (!(time >= 0.0f)) time = 0.0f;
+    c.delayElapsed = c.delay;
+    if (!(c.flags & FStarted) && !Startup(i)) {
+        KillNow(i);
+        return;
+    }
+    const float d = c.duration;
+    if (c.loops >= 0 && (!(d > 0.0f) || time >= d * static_cast<float>(std::max(c.loops, 1)))) {
+        Finish(i, false);
+        return;
+    }
+    const double whole = d > 0.0f ? std::floor(static_cast<double>(time) / d) : 0.0;
+    c.completedLoops = static_cast<int32_t>(whole);
+    c.position = std::clamp(static_cast<float>(time - whole * d), 0.0f, d);
+    c.flags = static_cast<uint16_t>(andPlay ? (c.flags | FPlaying) & ~FComplete : c.flags & ~(FPlaying | FComplete));
+    if (!Render(i, false)) KillNow(i);
+}
+
+void TweenSystem::Complete(uint32_t i) {
+    const Core& c = CoreAt(i);
+    if (c.loops < 0 || (c.flags & FComplete)) return;
+    Finish(i, true);
+}
+
+void TweenSystem::Kill(uint32_t i, bool complete) {
+    if (complete) Complete(i);
+    KillNow(i);  // no-op when completing killed it
+}
+
+void TweenSystem::From(uint32_t i) {
+    Core& c = CoreAt(i);
+    switch (c.plug) {
+        case Plug::Sequence:
+        case Plug::Callback:
+        case Plug::FloatValue:
+        case Plug::LocalRotationAdd:
+        case Plug::ShakePosition:
+        case Plug::ShakeScale:
+        case Plug::ShakeRotation: throw ArgumentException("From() needs a tween toward an end value", "tween");
+        default: break;
+    }
+    if (c.flags & FStarted) throw ArgumentException("From() must come before the tween starts", "tween");
+    float current[4] = {};
+    if (!ReadCurrent(i, current)) {
+        KillNow(i);
+        return;
+    }
+    std::copy(c.to, c.to + 4, c.from);
+    std::copy(current, current + 4, c.to);
+    c.flags |= FFromSet;
+    c.position = 0.0f;
+    c.completedLoops = 0;
+    if (!RenderLeaf(i)) KillNow(i);
+}
+
+void TweenSystem::SetOnComplete(uint32_t i, std::function<void()> fn) { BindingAt(i).onComplete = std::move(fn); }
+
+int TweenSystem::KillTweensOf(const void* target, bool complete) {
+    if (!target) return 0;
+    int killed = 0;
+    const size_t count = m_Active.size();
+    for (size_t n = 0; n < count; ++n) {
+        const uint32_t i = m_Active[n];
+        const Core& c = CoreAt(i);
+        if ((c.flags & FAlive) && !(c.flags & FNested) && BindingAt(i).target == target) {
+            Kill(i, complete);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+// --- Sequences -------------------------------------------------------------------------------------
+
+void TweenSystem::CheckOpenSequence(uint32_t seq) const {
+    const Core& c = CoreAt(seq);
+    if (c.flags & FStarted || c.delayElapsed > 0.0f)
+        throw ArgumentException("A sequence cannot be changed once it has started", "sequence");
+}
+
+void TweenSystem::LinkChild(uint32_t seq, uint32_t child, float start) {
+    Binding& sb = BindingAt(seq);
+    Binding& kb = BindingAt(child);
+    kb.parent = seq;
+    kb.seqStart = start;
+    // After the last child that starts no later: equal starts keep the order they were added in.
+    uint32_t after = sb.last;
+    while (after != c_None && BindingAt(after).seqStart > start) after = BindingAt(after).prev;
+    kb.prev = after;
+    kb.next = after == c_None ? sb.first : BindingAt(after).next;
+    if (kb.next != c_None)
+        BindingAt(kb.next).prev = child;
+    else
+        sb.last = child;
+    if (after != c_None)
+        BindingAt(after).next = child;
+    else
+        sb.first = child;
+    Core& k = CoreAt(child);
+    k.flags = static_cast<uint16_t>((k.flags | FNested) & ~FPlaying);
+    m_Dirty = true;
+}
+
+void TweenSystem::SequenceInsert(uint32_t seq, float time, const Tween& childHandle, bool join) {
+    CheckOpenSequence(seq);
+    const uint32_t child = Resolve(childHandle);
+    if (child == c_None) return;  // a killed tween: nothing to add
+    if (child == seq) throw ArgumentException("A sequence cannot contain itself", "tween");
+    for (uint32_t p = BindingAt(seq).parent; p != c_None; p = BindingAt(p).parent)
+        if (p == child) throw ArgumentException("A sequence cannot contain one of its own parents", "tween");
+    Core& k = CoreAt(child);
+    if (k.flags & FNested) throw ArgumentException("The tween is already in a sequence", "tween");
+    if (k.flags & FStarted || k.delayElapsed > 0.0f) throw ArgumentException("A tween that has started cannot join a sequence", "tween");
+    if (!(time >= 0.0f)) throw ArgumentException("A time in a sequence must be zero or more", "time");
+    if (k.loops < 0) k.loops = 1;
+    Core& s = CoreAt(seq);
+    Binding& sb = BindingAt(seq);
+    if (join) time = sb.lastJoin;
+    LinkChild(seq, child, time);
+    sb.lastJoin = time;
+    s.duration = std::max(s.duration, time + k.delay + k.duration * static_cast<float>(std::max(k.loops, 1)));
+}
+
+void TweenSystem::SequenceAppendInterval(uint32_t seq, float seconds) {
+    CheckOpenSequence(seq);
+    if (!(seconds >= 0.0f)) throw ArgumentException("An interval must be zero or more seconds", "seconds");
+    CoreAt(seq).duration += seconds;
+}
+
+void TweenSystem::SequenceInsertCallback(uint32_t seq, float time, std::function<void()> fn, bool append) {
+    CheckOpenSequence(seq);
+    if (append) time = CoreAt(seq).duration;
+    if (!(time >= 0.0f)) throw ArgumentException("A time in a sequence must be zero or more", "time");
+    const uint32_t k = Create(Plug::Callback, 0.0f);
+    BindingAt(k).onComplete = std::move(fn);
+    LinkChild(seq, k, time);
+    Core& s = CoreAt(seq);
+    s.duration = std::max(s.duration, time);
+}
+
+}  // namespace Korvan::Tween

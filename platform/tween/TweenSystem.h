@@ -1,0 +1,194 @@
+#pragma once
+// The pool and the per-frame update of every tween of a world. Internal to the library: game
+// code uses Tween.h.
+//
+// Records live in fixed-size chunks that never move, so a callback may create or kill tweens
+// while the update walks them. A record is indexed by a slot number; a handle also carries the
+// record's generation, unique across the process, so a stale handle never reaches a reused slot.
+// Killed records are reclaimed after the update pass, outside every callback; until then a
+// killed record keeps its slot (without its Alive flag).
+//
+// The update walks three parallel arrays: the 64-byte Core (timeline and values), the Setter
+// (what a value tween writes through) and, for everything else, the Binding.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Shake.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace Korvan::Engine {
+class Material;
+}
+
+namespace Korvan::Tween {
+
+// What a tween drives.
+enum class Plug : uint8_t {
+    Sequence,
+    Callback,  // a callback inside a sequence
+    FloatFn,
+    Vector2Fn,
+    Vector3Fn,
+    QuaternionFn,
+    ColorFn,
+    FloatValue,  // Value(): a float with a fixed start, handed to a function
+    Position,
+    LocalPosition,
+    PositionAxis,
+    LocalPositionAxis,
+    LocalRotation,
+    LocalRotationAdd,
+    LocalScale,
+    MaterialFloat,
+    MaterialColor,
+    MaterialOffset,
+    ShakePosition,
+    ShakeScale,
+    ShakeRotation,
+};
+
+class TweenSystem final : public Engine::WorldSystem {
+public:
+    static constexpr uint32_t c_None = 0xFFFFFFFFu;
+
+    enum Flag : uint16_t {
+        FAlive = 1 << 0,
+        FPlaying = 1 << 1,
+        FStarted = 1 << 2,   // start value captured
+        FComplete = 1 << 3,
+        FAutoKill = 1 << 4,
+        FNested = 1 << 5,    // inside a sequence
+        FFromSet = 1 << 6,   // the start value is fixed (From, Value)
+        FLinked = 1 << 7,    // killed when the linked engine object is gone
+        FSnapping = 1 << 8,
+    };
+
+    // Timeline and values: what the update reads for every tween each frame (one cache line).
+    struct alignas(64) Core {
+        uint16_t flags = 0;
+        Plug plug = Plug::FloatFn;
+        uint8_t ease = 0;  // an Ease (stored in a byte to keep the record one cache line)
+        LoopType loopType = LoopType::Restart;
+        int32_t loops = 1;  // -1: endless
+        int32_t completedLoops = 0;
+        float delay = 0, delayElapsed = 0;
+        float duration = 0, position = 0;  // position within the current loop
+        float from[4] = {}, to[4] = {};
+    };
+    static_assert(sizeof(Core) == 64);
+
+    using Setter = std::variant<std::monostate, std::function<void(float)>, std::function<void(Engine::Vector2)>,
+                                std::function<void(Engine::Vector3)>, std::function<void(Engine::Quaternion)>,
+                                std::function<void(Engine::Color)>>;
+    using Getter = std::variant<std::monostate, std::function<float()>, std::function<Engine::Vector2()>, std::function<Engine::Vector3()>,
+                                std::function<Engine::Quaternion()>, std::function<Engine::Color()>>;
+
+    // What the tween reads from and writes to (but a value tween's setter), and its callbacks.
+    struct Binding {
+        Getter getter;
+        Engine::Ref<Engine::Transform> transform;
+        std::weak_ptr<Engine::Material> material;
+        std::string property;
+        int index = 0;  // axis of an axis move, texture of a material offset
+        const void* target = nullptr;
+        Engine::RefBase link;
+        std::function<void()> onComplete;  // a sequence callback keeps its action here
+        std::function<void()> onKill;
+        ShakePath shake;
+        // Sequence tree: children sorted by start time.
+        uint32_t parent = c_None, first = c_None, last = c_None, prev = c_None, next = c_None;
+        float seqStart = 0;  // start within the parent
+        float seqLocal = 0;  // last time within this child that the parent applied
+        float lastJoin = 0;  // (sequence) start of the item added last
+        float lastTau = 0;   // (sequence) last timeline position rendered
+        bool fired = false;  // (callback) already run in this pass over the timeline
+    };
+
+    TweenSystem();
+    ~TweenSystem() override;
+
+    // The current world's system, made on first use; throws when there is no world.
+    static TweenSystem& Get();
+    // The current world's system, or null (never makes one).
+    static TweenSystem* Find();
+
+    void LateStep() override;
+    // Advances every playing tween by `dt` seconds. LateStep passes the game's scaled delta time
+    // multiplied by the global time scale.
+    void Update(float dt);
+
+    // --- Used by the public API ------------------------------------------------------------
+    uint32_t Create(Plug plug, float duration);
+    Tween HandleOf(uint32_t index) const { return Tween(index, m_Generations[index]); }
+    Sequence SequenceOf(uint32_t index) const { return Sequence(index, m_Generations[index]); }
+    // Slot of a live handle, or c_None.
+    uint32_t Resolve(const Tween& t) const;
+    Core& CoreAt(uint32_t i) { return m_Cores[i >> c_ChunkBits][i & c_ChunkMask]; }
+    const Core& CoreAt(uint32_t i) const { return m_Cores[i >> c_ChunkBits][i & c_ChunkMask]; }
+    Binding& BindingAt(uint32_t i) { return m_Bindings[i >> c_ChunkBits][i & c_ChunkMask]; }
+    const Binding& BindingAt(uint32_t i) const { return m_Bindings[i >> c_ChunkBits][i & c_ChunkMask]; }
+    Setter& SetterAt(uint32_t i) { return m_Setters[i >> c_ChunkBits][i & c_ChunkMask]; }
+    static bool IsAlive(const Core& c) { return (c.flags & FAlive) != 0; }
+    static Ease EaseOf(const Core& c) { return static_cast<Ease>(c.ease); }
+    static void SetEase(Core& c, Ease e) { c.ease = static_cast<uint8_t>(e); }
+
+    void Pause(uint32_t i);
+    void Play(uint32_t i);
+    void Restart(uint32_t i);
+    void Goto(uint32_t i, float time, bool andPlay);
+    void Complete(uint32_t i);
+    void Kill(uint32_t i, bool complete);
+    void From(uint32_t i);
+    void SetOnComplete(uint32_t i, std::function<void()> fn);
+    int KillTweensOf(const void* target, bool complete);
+    int AliveCount() const { return m_AliveCount; }
+
+    void SequenceInsert(uint32_t seq, float time, const Tween& child, bool join);
+    void SequenceAppendInterval(uint32_t seq, float seconds);
+    void SequenceInsertCallback(uint32_t seq, float time, std::function<void()> fn, bool append);
+
+private:
+    static constexpr uint32_t c_ChunkBits = 10;
+    static constexpr uint32_t c_ChunkSize = 1u << c_ChunkBits;
+    static constexpr uint32_t c_ChunkMask = c_ChunkSize - 1;
+
+    void Advance(uint32_t i, float dt);
+    void CrossLoopEnd(uint32_t i, float position);
+    void Finish(uint32_t i, bool fireInner);
+    void KillNow(uint32_t i);
+    bool Startup(uint32_t i);
+    bool ReadCurrent(uint32_t i, float* out);
+    bool Render(uint32_t i, bool fireInner);
+    bool RenderLeaf(uint32_t i);
+    void RenderSequence(uint32_t i, bool fireInner);
+    void SetChildTime(uint32_t child, float tau, bool forward, bool fireInner);
+    void RewindChildren(uint32_t seq);
+    void CheckOpenSequence(uint32_t seq) const;
+    void LinkChild(uint32_t seq, uint32_t child, float start);
+    void CallPersistent(std::function<void()>& slot);
+    void Compact();
+    void Reclaim();
+
+    std::vector<std::unique_ptr<Core[]>> m_Cores;
+    std::vector<std::unique_ptr<Binding[]>> m_Bindings;
+    std::vector<std::unique_ptr<Setter[]>> m_Setters;
+    std::vector<uint32_t> m_Generations;  // per slot; 0 once killed
+    uint32_t m_Used = 0;                // slots ever handed out
+    std::vector<uint32_t> m_Free;       // reclaimed slots
+    std::vector<uint32_t> m_Pending;    // killed, waiting for the end of the pass
+    std::vector<uint32_t> m_Reclaiming;
+    std::vector<uint32_t> m_Active;     // top-level tweens in creation order (may hold dead ones)
+    bool m_Dirty = false;               // m_Active holds dead or nested entries
+    int m_AliveCount = 0;
+};
+
+}  // namespace Korvan::Tween
