@@ -1,0 +1,120 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Entity.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/render/ParticleSimulation.h"
+
+namespace Korvan::Engine {
+namespace {
+constexpr float c_Gravity = 9.81f;
+
+Vector3 RandomDirection() {
+    // Rejection sampling keeps the directions uniform over the sphere.
+    for (int i = 0; i < 16; ++i) {
+        const Vector3 v{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        const float m = v.SqrMagnitude();
+        if (m > 1e-4f && m <= 1.0f) return v / std::sqrt(m);
+    }
+    return Vector3::Up();
+}
+}  // namespace
+
+void ParticleSystem::Play() {
+    m_Playing = true;
+    m_Emitting = true;
+    m_BurstPending = true;
+    m_Time = 0;
+    m_RateCarry = 0;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    m_Playing = false;
+    m_Emitting = false;
+    m_BurstPending = false;
+    if (clear) m_Particles.clear();
+}
+
+void ParticleSystem::OnEnable() {
+    Render::ParticleSimulation* sim = &World::Current().System<Render::ParticleSimulation>();
+    sim->Register(*this);
+    if (m_PlayOnAwake) Play();
+}
+
+void ParticleSystem::OnDisable() { Stop(true); }
+
+void ParticleSystem::Emit(int count) {
+    const Vector3 origin = GetTransform().Position();
+    for (int i = 0; i < count && static_cast<int>(m_Particles.size()) < m_MaxParticles; ++i) {
+        Particle p;
+        const Vector3 dir = RandomDirection();
+        p.position = origin + dir * (m_ShapeRadius * Random::Value());
+        p.velocity = dir * m_StartSpeed;
+        p.lifetime = m_StartLifetime > 0 ? m_StartLifetime : 0.0001f;
+        p.size = m_StartSize;
+        p.color = m_StartColor;
+        m_Particles.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt < 0) dt = 0;
+    // Age and move the living first, so particles born this step start at their origin.
+    for (Particle& p : m_Particles) {
+        p.age += dt;
+        p.velocity.y -= c_Gravity * m_Gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(m_Particles, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (m_Emitting) {
+        if (m_BurstPending) {
+            Emit(m_EmissionCount);
+            m_BurstPending = false;
+        }
+        float step = dt;
+        while (step > 0 && m_Emitting) {
+            const float left = m_Duration - m_Time;
+            const float used = std::min(step, left);
+            m_RateCarry += m_EmissionRate * used;
+            const int n = static_cast<int>(m_RateCarry);
+            m_RateCarry -= static_cast<float>(n);
+            Emit(n);
+            m_Time += used;
+            step -= used;
+            if (m_Time >= m_Duration) {
+                if (m_Loop) {
+                    m_Time = 0;
+                    Emit(m_EmissionCount);
+                } else {
+                    m_Time = m_Duration;
+                    m_Emitting = false;
+                }
+            }
+        }
+    }
+    if (m_Playing && !m_Emitting && m_Particles.empty()) m_Playing = false;
+}
+
+}  // namespace Korvan::Engine
+
+namespace Korvan::Render {
+
+void ParticleSimulation::Register(Engine::ParticleSystem& system) {
+    for (const auto& s : m_Systems)
+        if (s.Get() == &system) return;
+    m_Systems.emplace_back(&system);
+}
+
+void ParticleSimulation::LateStep() {
+    std::erase_if(m_Systems, [](const Engine::Ref<Engine::ParticleSystem>& s) { return !s; });
+    const float dt = Engine::Time::deltaTime();
+    const auto systems = m_Systems;  // a system's step may enable another
+    for (const auto& ref : systems)
+        if (Engine::ParticleSystem* s = ref.Get(); s && s->IsActiveAndEnabled()) s->Simulate(dt);
+}
+
+}  // namespace Korvan::Render

@@ -1,0 +1,84 @@
+#pragma once
+// Draws the current world into a Window each frame (the World's Render step): for every
+// enabled camera, the active MeshRenderers (procedural meshes by name, one lit shader with the
+// material's colour, its "_Outline" float as an outline and texture offset 0 scrolling a stripe
+// texture), particles as billboards, line renderers and world texts; then the user-interface
+// canvases on top. Only windowed and offscreen runs create it; headless runs never do.
+//
+// Frames are drawn into an offscreen target, then copied to the window, so ReadPixels shows
+// the last frame at any time.
+//
+// Meshes outside a camera's view are not drawn (stats().culled); round meshes use fewer
+// triangles when small on screen.
+//
+// Conventions: a mesh's "_Outline" is the outline's thickness in the mesh's own units (a unit
+// mesh is 1 across), drawn in a darker (or, for dark colours, lighter) shade of its colour.
+// A colour with alpha below 1 is drawn blended, after the opaque meshes. World text: centred on
+// its entity, facing the camera, its line fontSize world units high.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/World.h"
+
+namespace Korvan::Render {
+
+class Window;
+
+// Pixels read back from the frame.
+struct Screenshot {
+    struct Rgba {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows from the top (as in a PNG)
+
+    // y counted from the top row.
+    Rgba PixelFromTop(int x, int y) const;
+    // y counted from the bottom, as Screen and Camera::WorldToScreenPoint count.
+    Rgba PixelAtScreen(int x, int y) const { return PixelFromTop(x, height - 1 - y); }
+};
+
+struct RenderStats {
+    int cameras = 0, meshes = 0, culled = 0, outlines = 0, particles = 0, lines = 0, texts = 0, uiElements = 0, drawCalls = 0;
+};
+
+class Renderer : public Engine::WorldSystem {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // The renderer of the current world (created on first use).
+    static Renderer& Get();
+
+    // Draws into this window from the next Render on (null detaches). The window's GL context
+    // must be able to compile the shaders; a failure is a std::runtime_error with the reason.
+    void SetWindow(Window* window);
+    Window* window() const { return m_Window; }
+    // Whether Render() also shows the frame in the window (default true).
+    void SetPresent(bool present) { m_Present = present; }
+
+    void Render() override;
+
+    // The last drawn frame (empty before the first).
+    Screenshot ReadPixels() const;
+    // Writes the last frame as a PNG; a std::runtime_error says which file could not be written.
+    void SavePng(const std::filesystem::path& path) const;
+    static void SavePng(const Screenshot& shot, const std::filesystem::path& path);
+
+    const RenderStats& stats() const { return m_Stats; }
+
+private:
+    friend class Window;
+    void WindowClosing();  // drops the GL objects while the context still exists
+
+    struct Gl;
+    std::unique_ptr<Gl> m_Gl;
+    Window* m_Window = nullptr;
+    bool m_Present = true;
+    RenderStats m_Stats;
+};
+
+}  // namespace Korvan::Render

@@ -1,0 +1,143 @@
+#include "platform/render/TextRaster.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/engine/Debug.h"
+
+namespace Korvan::Render {
+namespace {
+constexpr const char* c_FontFile = "DejaVuSans-Bold.ttf";
+constexpr unsigned c_KeepFrames = 180;
+
+std::vector<std::filesystem::path> FontCandidates() {
+    std::vector<std::filesystem::path> out;
+    if (const char* env = std::getenv("KORVAN_FONT"); env && *env) out.emplace_back(env);
+    for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                            "/usr/local/share/fonts", "/usr/share/fonts/truetype"})
+        out.emplace_back(std::filesystem::path(dir) / c_FontFile);
+    return out;
+}
+
+// Sizes the text is rasterised at, so a tweened scale does not make a texture per frame.
+int SnapSize(float pixelHeight) {
+    static constexpr std::array<int, 16> sizes{10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160};
+    for (int s : sizes)
+        if (static_cast<float>(s) >= pixelHeight) return s;
+    return sizes.back();
+}
+}  // namespace
+
+std::filesystem::path TextRaster::FindFont() {
+    std::error_code ec;
+    for (const auto& p : FontCandidates())
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    return {};
+}
+
+std::string TextRaster::VisibleText(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] != '<') {
+            out += s[i++];
+            continue;
+        }
+        const size_t end = s.find('>', i);
+        if (end == std::string_view::npos) {  // a lone '<' is text
+            out += s.substr(i);
+            break;
+        }
+        const std::string_view tag = s.substr(i + 1, end - i - 1);
+        if (tag.starts_with("sprite")) {
+            const size_t at = tag.find("index=");
+            if (at != std::string_view::npos) {
+                const std::string_view digits = tag.substr(at + 6);
+                if (digits.size() == 1 && digits[0] >= '0' && digits[0] <= '9') out += digits[0];
+            }
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+TextRaster::TextRaster() {
+    m_FontPath = FindFont();
+    if (m_FontPath.empty()) {
+        std::string where;
+        for (const auto& p : FontCandidates()) where += "\n  " + p.string();
+        Engine::Debug::LogError(std::string("Text is not drawn: the font ") + c_FontFile +
+                                " was not found (install the package fonts-dejavu-core, or set KORVAN_FONT). Looked in:" +
+                                where);
+        return;
+    }
+    if (TTF_Init() != 0) {
+        Engine::Debug::LogError(std::string("Text is not drawn: SDL_ttf did not start: ") + TTF_GetError());
+        return;
+    }
+    m_Available = true;
+}
+
+TextRaster::~TextRaster() {
+    m_Cache.clear();
+    for (auto& [size, font] : m_Fonts) TTF_CloseFont(font);
+    if (m_Available) TTF_Quit();
+}
+
+_TTF_Font* TextRaster::Font(int size) {
+    if (auto it = m_Fonts.find(size); it != m_Fonts.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(m_FontPath.c_str(), size);
+    if (!f) {
+        Engine::Debug::LogError("Text: the font " + m_FontPath.string() + " does not open: " + TTF_GetError());
+        m_Available = false;
+        return nullptr;
+    }
+    m_Fonts[size] = f;
+    return f;
+}
+
+const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight) {
+    if (!m_Available || text.empty()) return nullptr;
+    const int size = SnapSize(pixelHeight);
+    auto key = std::make_pair(text, size);
+    if (auto it = m_Cache.find(key); it != m_Cache.end()) {
+        it->second->lastUsed = m_Frame;
+        return &it->second->line;
+    }
+    TTF_Font* font = Font(size);
+    if (!font) return nullptr;
+    const std::string visible = VisibleText(text);
+    if (visible.empty()) return nullptr;
+    SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(font, visible.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!raw) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    auto entry = std::make_unique<Entry>();
+    entry->texture = GpuTexture(rgba->w, rgba->h, pixels.data(), false);
+    entry->line = {&entry->texture, rgba->w, rgba->h, TTF_FontHeight(font)};
+    entry->lastUsed = m_Frame;
+    SDL_FreeSurface(rgba);
+    const Line* line = &entry->line;
+    entry->line.texture = &entry->texture;
+    m_Cache.emplace(std::move(key), std::move(entry));
+    return line;
+}
+
+void TextRaster::EndFrame() {
+    ++m_Frame;
+    std::erase_if(m_Cache, [&](const auto& kv) { return m_Frame - kv.second->lastUsed > c_KeepFrames; });
+}
+
+}  // namespace Korvan::Render

@@ -1,0 +1,61 @@
+#pragma once
+// Text through SDL2_ttf in DejaVu Sans Bold: strings rasterised into textures, cached by string
+// and pixel size, dropped when unused for a while. Needs a current GL context.
+//
+// Rich-text tags are not drawn: "<sprite index=N>" (also <sprite="asset" index=N>) shows the
+// digit N for N in 0..9 and nothing otherwise; any other <tag> is left out.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/render/GlResources.h"
+
+struct _TTF_Font;
+
+namespace Korvan::Render {
+
+class TextRaster {
+public:
+    TextRaster();
+    ~TextRaster();
+    TextRaster(const TextRaster&) = delete;
+    TextRaster& operator=(const TextRaster&) = delete;
+
+    // Where the font file is looked for, first match wins: $KORVAN_FONT, then Debian's
+    // fonts-dejavu-core location, then a few other common font folders.
+    static std::filesystem::path FindFont();
+    // The drawable text of a string with rich-text tags.
+    static std::string VisibleText(std::string_view richText);
+
+    // False (logged once, with the places searched) when no font file was found.
+    bool Available() const { return m_Available; }
+
+    struct Line {
+        const GpuTexture* texture = nullptr;  // white text on transparent, rows from the top
+        int width = 0, height = 0;            // pixels
+        int lineHeight = 0;                   // the font's line height at this size
+    };
+    // Null for an empty or undrawable string. `pixelHeight` is snapped to a few sizes.
+    const Line* Get(const std::string& text, float pixelHeight);
+    // Drops textures unused for a few seconds' worth of frames.
+    void EndFrame();
+    size_t CachedCount() const { return m_Cache.size(); }
+
+private:
+    _TTF_Font* Font(int size);
+    struct Entry {
+        GpuTexture texture;
+        Line line;
+        unsigned lastUsed = 0;
+    };
+    bool m_Available = false;
+    std::filesystem::path m_FontPath;
+    std::map<int, _TTF_Font*> m_Fonts;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Entry>> m_Cache;
+    unsigned m_Frame = 0;
+};
+
+}  // namespace Korvan::Render

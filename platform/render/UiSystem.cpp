@@ -1,0 +1,195 @@
+#include "platform/render/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Entity.h"
+#include "platform/engine/Screen.h"
+#include "platform/render/Image.h"
+
+namespace Korvan::Render {
+using namespace Korvan::Engine;
+
+namespace {
+// Half the view height at `distance` in front of the camera.
+float HalfHeightAt(const Camera& cam, float distance) {
+    return cam.orthographic() ? cam.orthographicSize() : std::tan(cam.fieldOfView() * 0.5f * Mathf::Deg2Rad) * distance;
+}
+
+Camera* EventCamera(const Canvas& canvas) {
+    if (Camera* c = canvas.worldCamera()) return c;
+    return canvas.renderMode() == RenderMode::WorldSpace ? Camera::main() : nullptr;
+}
+
+bool Inside(const std::array<Vector2, 4>& q, Vector2 p) {
+    // A convex quad (a rectangle seen through any camera): p is on the inner side of every edge.
+    float sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 a = q[static_cast<size_t>(i)], b = q[static_cast<size_t>((i + 1) % 4)];
+        const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        if (cross == 0) continue;
+        if (sign == 0)
+            sign = cross;
+        else if ((cross > 0) != (sign > 0))
+            return false;
+    }
+    return sign != 0;
+}
+}  // namespace
+
+UiSystem& UiSystem::Get() { return World::Current().System<UiSystem>(); }
+
+void UiSystem::Register(Canvas& canvas) {
+    for (const auto& c : m_Canvases)
+        if (c.Get() == &canvas) return;
+    m_Canvases.emplace_back(&canvas);
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& ref : m_Canvases)
+        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return out;
+}
+
+Vector3 UiSystem::CanvasWorldScale(const Canvas& canvas) { return canvas.GetTransform().LossyScale(); }
+
+void UiSystem::Layout() {
+    std::erase_if(m_Canvases, [](const Ref<Canvas>& c) { return !c; });
+    for (Canvas* c : RootCanvases()) LayoutCanvas(*c);
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    Transform& t = canvas.GetTransform();
+    auto* rect = canvas.GetEntity().GetComponent<RectTransform>();
+    Camera* cam = canvas.worldCamera();
+    const RenderMode mode = canvas.renderMode();
+
+    if (mode == RenderMode::WorldSpace) {
+        canvas.m_ScaleFactor = 1.0f;
+        if (rect) {
+            const Rect r = rect->rect();
+            canvas.m_Size = {r.width, r.height};
+        }
+    } else {
+        const auto* scaler = canvas.GetEntity().GetComponent<CanvasScaler>();
+        const float s = scaler && scaler->Enabled() ? scaler->ScaleFor(screen, Screen::dpi()) : 1.0f;
+        canvas.m_ScaleFactor = s > 0 ? s : 1.0f;
+        canvas.m_Size = screen / canvas.m_ScaleFactor;
+        if (mode == RenderMode::ScreenSpaceCamera && cam && cam->IsActiveAndEnabled()) {
+            const Transform& ct = cam->GetTransform();
+            const float d = canvas.planeDistance();
+            const float worldPerUnit = 2.0f * HalfHeightAt(*cam, d) / canvas.m_Size.y;
+            t.SetPosition(ct.Position() + ct.Forward() * d);
+            t.SetRotation(ct.Rotation());
+            t.SetLocalScale(Vector3::One() * worldPerUnit);
+        } else {
+            // Overlay: canvas units times the scale factor are screen pixels, origin bottom left.
+            t.SetPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+            t.SetRotation(Quaternion::Identity());
+            t.SetLocalScale(Vector3::One() * canvas.m_ScaleFactor);
+        }
+        if (rect) {
+            rect->SetAnchorMin({0, 0});
+            rect->SetAnchorMax({0, 0});
+            rect->SetPivot({0.5f, 0.5f});
+            rect->SetSizeDelta(canvas.m_Size);
+        }
+    }
+    LayoutChildren(t);
+}
+
+void UiSystem::LayoutChildren(Transform& parent) {
+    for (Transform* child : parent.Children()) {
+        Entity& e = child->GetEntity();
+        if (!e.ActiveInHierarchy()) continue;
+        if (auto* rt = e.GetComponent<RectTransform>()) rt->ApplyLayout();
+        LayoutChildren(*child);
+    }
+}
+
+std::vector<Entity*> UiSystem::Elements(const Canvas& canvas) const {
+    std::vector<Entity*> out;
+    struct Walk {
+        std::vector<Entity*>& out;
+        void operator()(const Transform& t) const {
+            for (Transform* child : t.Children()) {
+                Entity& e = child->GetEntity();
+                if (!e.ActiveInHierarchy() || e.IsDestroyPending()) continue;
+                if (e.GetComponent<RectTransform>()) out.push_back(&e);
+                (*this)(*child);
+            }
+        }
+    };
+    Walk{out}(canvas.GetTransform());
+    return out;
+}
+
+std::array<Vector2, 4> UiSystem::ScreenCorners(const RectTransform& rect, const Canvas& canvas) const {
+    const std::array<Vector3, 4> world = rect.GetWorldCorners();
+    std::array<Vector2, 4> out;
+    const Camera* cam = EventCamera(canvas);
+    const bool viaCamera = canvas.renderMode() != RenderMode::ScreenSpaceOverlay && cam && cam->IsActiveAndEnabled();
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector3 p = viaCamera ? cam->WorldToScreenPoint(world[i]) : world[i];
+        out[i] = {p.x, p.y};
+    }
+    return out;
+}
+
+bool UiSystem::ElementHit(Entity& e, const Canvas& canvas, Vector2 pixel) const {
+    const auto* button = e.GetComponent<Button>();
+    const auto* image = e.GetComponent<Image>();
+    const bool target = (button && button->IsActiveAndEnabled()) || (image && image->IsActiveAndEnabled() && image->raycastTarget());
+    if (!target) return false;
+    return Inside(ScreenCorners(*e.GetComponent<RectTransform>(), canvas), pixel);
+}
+
+Entity* UiSystem::Raycast(Vector2 pixel) {
+    Layout();
+    const std::vector<Canvas*> canvases = RootCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const std::vector<Entity*> elements = Elements(**c);
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e)
+            if (ElementHit(**e, **c, pixel)) return *e;
+    }
+    return nullptr;
+}
+
+bool UiSystem::PointerDown(int pointerId, Vector2 pixel) {
+    Entity* hit = Raycast(pixel);
+    if (!hit) return false;
+    std::erase_if(m_Presses, [&](const Press& p) { return p.pointerId == pointerId; });
+    Button* button = hit->GetComponent<Button>();
+    if (button && !button->IsActiveAndEnabled()) button = nullptr;
+    if (button) button->m_Pressed = true;
+    m_Presses.push_back({pointerId, Ref<Button>(button)});
+    return true;
+}
+
+void UiSystem::PointerMove(int /*pointerId*/, Vector2 /*pixel*/) {}
+
+bool UiSystem::PointerUp(int pointerId, Vector2 pixel) {
+    auto it = std::find_if(m_Presses.begin(), m_Presses.end(), [&](const Press& p) { return p.pointerId == pointerId; });
+    if (it == m_Presses.end()) return false;
+    Ref<Button> pressed = it->button;
+    m_Presses.erase(it);
+    if (Button* b = pressed.Get()) {
+        b->m_Pressed = false;
+        Entity* hit = Raycast(pixel);
+        // Released over the pressed button (or over something drawn on it that takes no presses).
+        if (hit == &b->GetEntity()) {
+            try {
+                b->Click();
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace Korvan::Render

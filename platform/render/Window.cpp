@@ -1,0 +1,253 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiSystem.h"
+
+namespace Korvan::Render {
+namespace {
+enum PointerKind { Down, Move, Up };
+
+void RequestCoreProfile() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+void UseOffscreenDriver() {
+    // Override priority: wins over an SDL_VIDEODRIVER left in the environment.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+}
+
+// SDL video and its GL library start with the first window and stay up until the process
+// ends: shutting them down unloads Mesa's GL driver, whose allocations then show up as leaks, and the next window
+// would pay the driver's start-up again. The first window therefore picks the video driver.
+enum class VideoDriver { None, Default, Offscreen };
+VideoDriver s_Video = VideoDriver::None;
+
+void StartVideo(bool offscreen) {
+    const VideoDriver wanted = offscreen ? VideoDriver::Offscreen : VideoDriver::Default;
+    if (s_Video == wanted) return;
+    if (s_Video != VideoDriver::None)
+        throw WindowError(std::string("This process already uses the ") +
+                          (s_Video == VideoDriver::Offscreen ? "offscreen" : "default") +
+                          " video driver; a window of the other kind cannot be made");
+    if (offscreen) UseOffscreenDriver();
+    // A touch must not also arrive as a mouse press; we read fingers ourselves.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw WindowError(std::string("SDL video could not start: ") + SDL_GetError());
+    // SDL unloads the GL library with the last GL window; one reference of our own keeps it.
+    if (SDL_GL_LoadLibrary(nullptr) != 0)
+        throw WindowError(std::string("SDL could not load OpenGL: ") + SDL_GetError());
+    s_Video = wanted;
+}
+
+UiSystem* CurrentUi() {
+    if (!Engine::World::HasCurrent()) return nullptr;
+    return Engine::World::Current().FindSystem<UiSystem>();
+}
+}  // namespace
+
+bool Window::OffscreenAvailable(std::string* reason) {
+    static int s_Known = -1;  // -1 unknown, 0 no, 1 yes
+    static std::string s_Reason;
+    if (s_Known < 0) {
+        try {
+            WindowOptions o;
+            o.width = 16;
+            o.height = 16;
+            o.offscreen = true;
+            o.vsync = false;
+            Window probe(o);
+            s_Known = 1;
+        } catch (const WindowError& e) {
+            s_Known = 0;
+            s_Reason = e.what();
+        }
+    }
+    if (reason) *reason = s_Reason;
+    return s_Known == 1;
+}
+
+Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
+    if (options.width <= 0 || options.height <= 0)
+        throw WindowError("Window size must be positive, not " + std::to_string(options.width) + " x " +
+                          std::to_string(options.height));
+    StartVideo(m_Offscreen);
+    RequestCoreProfile();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+    if (!m_Window) {
+        std::string why = SDL_GetError();
+        throw WindowError("SDL could not create the window (driver " + std::string(m_Offscreen ? "offscreen" : "default") +
+                          "): " + why);
+    }
+    m_Context = SDL_GL_CreateContext(m_Window);
+    if (!m_Context || epoxy_gl_version() < 33) {
+        std::string why = m_Context ? "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3" : SDL_GetError();
+        if (m_Context) SDL_GL_DeleteContext(m_Context);
+        SDL_DestroyWindow(m_Window);
+        throw WindowError("No OpenGL 3.3 core context: " + why);
+    }
+    SDL_GL_SetSwapInterval(options.vsync && !m_Offscreen ? 1 : 0);
+    RefreshSize();
+}
+
+Window::~Window() {
+    if (m_Renderer) m_Renderer->WindowClosing();
+    SDL_GL_DeleteContext(m_Context);
+    SDL_DestroyWindow(m_Window);
+}
+
+void Window::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(m_Window, width, height);
+    RefreshSize();
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(m_Window, &w, &h);
+    if (w == m_Width && h == m_Height) return;
+    m_Width = w;
+    m_Height = h;
+    Engine::Screen::SetSize(w, h);
+    if (onResized) onResized(w, h);
+}
+
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(m_Window, m_Context); }
+
+void Window::Present() { SDL_GL_SwapWindow(m_Window); }
+
+bool Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !m_QuitRequested;
+}
+
+Engine::Vector2 Window::FromWindow(float x, float y) const {
+    // Window coordinates (top-left origin, window units) to drawable pixels from the bottom left.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(m_Window, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(m_Width) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(m_Height) / static_cast<float>(wh) : 1.0f;
+    return {x * sx, static_cast<float>(m_Height) - y * sy};
+}
+
+void Window::Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch) {
+    PointerState& p = m_Pointers[pointerId];
+    PointerEvent ev;
+    ev.pointerId = pointerId;
+    ev.position = position;
+    ev.touch = touch;
+    ev.delta = kind == Down ? Engine::Vector2{} : position - p.last;
+    ev.pressed = kind == Down || (kind == Move && p.down);
+    p.last = position;
+    UiSystem* ui = CurrentUi();
+    switch (kind) {
+        case Down:
+            p.down = true;
+            p.consumed = ui && ui->PointerDown(pointerId, position);
+            if (!p.consumed && onPointerDown) onPointerDown(ev);
+            break;
+        case Move:
+            if (p.consumed) {
+                if (ui) ui->PointerMove(pointerId, position);
+            } else if (onPointerMove) {
+                onPointerMove(ev);
+            }
+            break;
+        case Up:
+            if (!p.down) break;
+            p.down = false;
+            if (p.consumed) {
+                if (ui) ui->PointerUp(pointerId, position);
+                p.consumed = false;
+            } else if (onPointerUp) {
+                onPointerUp(ev);
+            }
+            break;
+    }
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            m_QuitRequested = true;
+            if (onQuit)
+                onQuit();
+            else if (Engine::World::HasCurrent())
+                Engine::World::Current().Quit();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Down : Up, 0,
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), false);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Pointer(Move, 0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), false);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Fingers come normalised to the window; map each SDL finger to a free slot.
+            int slot = -1;
+            for (int i = 1; i < c_MaxPointers; ++i)
+                if (m_Pointers[i].down && m_Pointers[i].fingerId == static_cast<long long>(e.tfinger.fingerId)) slot = i;
+            if (slot < 0 && e.type == SDL_FINGERDOWN) {
+                for (int i = 1; i < c_MaxPointers && slot < 0; ++i)
+                    if (!m_Pointers[i].down) slot = i;
+            }
+            if (slot < 0) break;  // a move or release of a finger we never saw go down, or too many
+            m_Pointers[slot].fingerId = static_cast<long long>(e.tfinger.fingerId);
+            const Engine::Vector2 pos{e.tfinger.x * static_cast<float>(m_Width),
+                                      (1.0f - e.tfinger.y) * static_cast<float>(m_Height)};
+            Pointer(e.type == SDL_FINGERDOWN ? Down : (e.type == SDL_FINGERUP ? Up : Move), slot, pos, true);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            KeyEvent k;
+            k.keyCode = e.key.keysym.sym;
+            k.back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
+            k.repeat = e.key.repeat != 0;
+            if (onKeyDown) onKeyDown(k);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (onFocusChanged) onFocusChanged(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (onFocusChanged) onFocusChanged(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (onMinimizedChanged) onMinimizedChanged(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (onMinimizedChanged) onMinimizedChanged(false);
+                    break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace Korvan::Render

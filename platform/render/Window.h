@@ -1,0 +1,115 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, or the same context on
+// SDL's offscreen video driver (no display needed) for screenshots and tests.
+//
+// Engine::Screen follows the window's drawable size (at creation and on every resize).
+//
+// Pointer coordinates are pixels of the drawable with the origin at the BOTTOM LEFT, y up, as
+// Engine::Screen and Camera::ScreenToWorldPoint use them. The mouse is pointer 0; touch fingers
+// are pointers 1, 2, ... (SDL's mouse events synthesised from touches are ignored, so a finger
+// is reported once).
+//
+// SDL video starts with the first window and stays up for the process, so the first window
+// picks the video driver: windowed and offscreen windows do not mix in one process.
+//
+// Presses that land on a user-interface control (UiSystem of the current world) are consumed:
+// the press, its moves and its release go to the canvas, not to the callbacks below.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/Math.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Korvan::Render {
+
+class Renderer;
+
+// The window or its GL context could not be made; the message carries SDL's reason.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    int width = 540;  // portrait by default
+    int height = 960;
+    std::string title = "Korvan";
+    bool offscreen = false;  // SDL's offscreen video driver: a real GL context without a display
+    bool resizable = true;
+    bool vsync = true;
+};
+
+struct PointerEvent {
+    int pointerId = 0;            // 0 = mouse, 1... = touch fingers
+    Engine::Vector2 position;     // pixels, bottom-left origin
+    Engine::Vector2 delta;        // since the previous event of this pointer (moves)
+    bool pressed = false;         // the button or finger is down (a move without it is a hover)
+    bool touch = false;
+};
+
+struct KeyEvent {
+    int keyCode = 0;     // SDL keycode
+    bool back = false;   // Escape or the Android back key
+    bool repeat = false;
+};
+
+class Window {
+public:
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Tries to make an offscreen GL 3.3 context once; false (with SDL's reason) where this
+    // machine cannot, so tests can skip instead of fail. Commits the process to offscreen.
+    static bool OffscreenAvailable(std::string* reason = nullptr);
+
+    // Drawable size in pixels (what Screen reports).
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+    bool Offscreen() const { return m_Offscreen; }
+    void SetSize(int width, int height);
+
+    // Reads every pending event and calls the callbacks. False once quit has been asked for.
+    bool PumpEvents();
+    bool QuitRequested() const { return m_QuitRequested; }
+    // Shows the frame drawn into the default framebuffer.
+    void Present();
+    void MakeCurrent();
+
+    std::function<void(const PointerEvent&)> onPointerDown, onPointerMove, onPointerUp;
+    std::function<void(const KeyEvent&)> onKeyDown;
+    std::function<void(bool focused)> onFocusChanged;
+    std::function<void(bool minimized)> onMinimizedChanged;
+    std::function<void(int width, int height)> onResized;
+    // Window closed or SIGINT. Without a handler the current world is asked to quit.
+    std::function<void()> onQuit;
+
+private:
+    friend class Renderer;
+    void HandleEvent(const SDL_Event& e);
+    void Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch);
+    void RefreshSize();
+    Engine::Vector2 FromWindow(float x, float y) const;
+
+    SDL_Window* m_Window = nullptr;
+    Renderer* m_Renderer = nullptr;  // drawing into this window; told when the window goes
+    void* m_Context = nullptr;
+    bool m_Offscreen = false;
+    bool m_QuitRequested = false;
+    int m_Width = 0, m_Height = 0;
+    // Per pointer (0 mouse, 1..15 fingers): down, consumed by the canvas, last position.
+    struct PointerState {
+        bool down = false;
+        bool consumed = false;
+        long long fingerId = 0;
+        Engine::Vector2 last;
+    };
+    static constexpr int c_MaxPointers = 16;
+    PointerState m_Pointers[c_MaxPointers];
+};
+
+}  // namespace Korvan::Render

@@ -1,0 +1,263 @@
+// Known scenes drawn offscreen and read back: colours at known pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/Screen.h"
+#include "platform/engine/Text.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RectTransform.h"
+#include "tests/platform/render/RenderFixture.h"
+
+namespace Korvan::Testing {
+namespace {
+using namespace Korvan::Engine;
+using Render::Screenshot;
+
+// 96 pixels per world unit with an orthographic size of 5 on a 960-pixel-high frame.
+constexpr float c_PixelsPerUnit = 96.0f;
+constexpr int c_CentreX = RenderFixture::c_Width / 2, c_CentreY = RenderFixture::c_Height / 2;
+
+int CountPixels(const Screenshot& shot, int x0, int y0, int x1, int y1, bool (*pred)(Screenshot::Rgba)) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += pred(shot.PixelAtScreen(x, y)) ? 1 : 0;
+    return n;
+}
+
+// Keeps the frame for a person to look at.
+void SaveShot(const std::string& name) {
+    Render::Renderer::Get().SavePng(std::filesystem::temp_directory_path() / ("korvan_render_" + name + ".png"));
+}
+
+using RenderTest = RenderFixture;
+
+TEST_F(RenderTest, RedSphereInFrontOfOrthographicCameraOverBlue) {
+    OrthoCamera();
+    Mesh("Sphere", Color::Red());
+    const Screenshot shot = Draw();
+    SaveShot("sphere");
+    ASSERT_EQ(shot.width, c_Width);
+    ASSERT_EQ(shot.height, c_Height);
+    EXPECT_TRUE(IsRed(shot.PixelAtScreen(c_CentreX, c_CentreY)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(0, 0)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_Width - 1, c_Height - 1)));
+    // Radius 0.5 units = 48 px: red just inside, blue just outside, on both axes.
+    EXPECT_TRUE(IsRed(shot.PixelAtScreen(c_CentreX + 44, c_CentreY)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_CentreX + 52, c_CentreY)));
+    EXPECT_TRUE(IsRed(shot.PixelAtScreen(c_CentreX, c_CentreY - 44)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_CentreX, c_CentreY - 52)));
+    EXPECT_EQ(Render::Renderer::Get().stats().meshes, 1);
+}
+
+TEST_F(RenderTest, PerspectiveCameraShrinksWithDistanceAndFollowsPosition) {
+    Camera* cam = OrthoCamera();
+    cam->SetOrthographic(false);
+    cam->SetFieldOfView(60);
+    // At distance d the view is 2 d tan(30 deg) high; a unit sphere 10 away spans 960 / 11.55 px.
+    Mesh("Sphere", Color::Red(), {1, 0, 0});
+    const Screenshot shot = Draw();
+    const Vector3 s = cam->WorldToScreenPoint({1, 0, 0});
+    const float radiusPx = 0.5f * static_cast<float>(c_Height) / (2.0f * 10.0f * std::tan(30.0f * Mathf::Deg2Rad));
+    const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+    EXPECT_TRUE(IsRed(shot.PixelAtScreen(x, y)));
+    EXPECT_TRUE(IsRed(shot.PixelAtScreen(x + static_cast<int>(radiusPx) - 4, y)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(x + static_cast<int>(radiusPx) + 4, y)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_CentreX, c_CentreY)));  // the sphere sits right of centre
+}
+
+TEST_F(RenderTest, MeshesOffScreenAreSkippedAndOnesAtTheEdgeStillDraw) {
+    for (bool orthographic : {true, false}) {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        Camera* cam = OrthoCamera();
+        cam->SetOrthographic(orthographic);
+        // Half view width at distance 10: 2.8125 units (orthographic) or 3.25 (60 degrees).
+        const float edge = orthographic ? 2.8125f : 10.0f * std::tan(30.0f * Mathf::Deg2Rad) * 0.5625f;
+        MeshRenderer* far = Mesh("Sphere", Color::Red(), {edge + 1.0f, 0, 0});
+        MeshRenderer* half = Mesh("Sphere", Color::Red(), {-edge, 0, 0});
+        MeshRenderer* behind = Mesh("Sphere", Color::Red(), {0, 0, -12});
+        const Screenshot shot = Draw();
+        EXPECT_EQ(Render::Renderer::Get().stats().culled, 2);
+        EXPECT_EQ(Render::Renderer::Get().stats().meshes, 1);
+        EXPECT_TRUE(IsRed(shot.PixelAtScreen(2, c_CentreY)));
+        for (Component* c : std::initializer_list<Component*>{far, half, behind, cam})
+            World().DestroyImmediate(&c->GetEntity());
+    }
+}
+
+TEST_F(RenderTest, OutlineDrawsARingOfTheOutlineShadeAroundTheSphere) {
+    OrthoCamera();
+    MeshRenderer* r = Mesh("Sphere", Color::Red());
+    const Screenshot plain = Draw();
+    r->material()->SetFloat("_Outline", 0.2f);  // shell radius 0.7 units = 67 px
+    const Screenshot outlined = Draw();
+    SaveShot("outline");
+    auto dark = [](Screenshot::Rgba p) { return p.r > 30 && p.r < 90 && p.g < 20 && p.b < 20; };
+    for (int dx : {56, 62}) {
+        EXPECT_TRUE(IsBlue(plain.PixelAtScreen(c_CentreX + dx, c_CentreY))) << dx;
+        EXPECT_TRUE(dark(outlined.PixelAtScreen(c_CentreX + dx, c_CentreY))) << dx;
+        EXPECT_TRUE(dark(outlined.PixelAtScreen(c_CentreX, c_CentreY + dx))) << dx;
+    }
+    EXPECT_TRUE(IsRed(outlined.PixelAtScreen(c_CentreX, c_CentreY)));  // the face stays in front
+    EXPECT_TRUE(IsBlue(outlined.PixelAtScreen(c_CentreX + 72, c_CentreY)));
+    EXPECT_EQ(Render::Renderer::Get().stats().outlines, 1);
+}
+
+TEST_F(RenderTest, EveryNamedMeshDrawsAndAnUnknownNameWarnsOnce) {
+    OrthoCamera(5, Color::Black());
+    const char* names[] = {"Sphere", "Star", "Platform", "Cloud", "Pin", "Hero", "Cube", "Quad"};
+    for (int i = 0; i < 8; ++i)
+        Mesh(names[i], Color::White(), {static_cast<float>(i % 2) * 2.0f - 1.0f, 3.0f - static_cast<float>(i / 2) * 2.0f, 0});
+    Mesh("Teapot", Color::White(), {0, -4.5f, 0});
+    Screenshot shot = Draw();
+    shot = Draw();
+    SaveShot("meshes");
+    auto lit = [](Screenshot::Rgba p) { return p.r > 60; };
+    for (int i = 0; i < 8; ++i) {
+        const int x = c_CentreX + static_cast<int>((static_cast<float>(i % 2) * 2.0f - 1.0f) * c_PixelsPerUnit);
+        const int y = c_CentreY + static_cast<int>((3.0f - static_cast<float>(i / 2) * 2.0f) * c_PixelsPerUnit);
+        EXPECT_GT(CountPixels(shot, x - 20, y - 20, x + 20, y + 20, +lit), 100) << names[i];
+    }
+    EXPECT_EQ(Debug::Count(LogType::Warning, "Teapot"), 1);
+    EXPECT_EQ(Render::Renderer::Get().stats().meshes, 8);
+}
+
+TEST_F(RenderTest, TransparentColourBlendsWithWhatIsBehind) {
+    OrthoCamera();
+    MeshRenderer* quad = Mesh("Quad", Color::Red(), {0, 0, 0}, 2.0f);
+    const auto opaque = Draw().PixelAtScreen(c_CentreX, c_CentreY);
+    quad->material()->SetColor({1, 0, 0, 0.5f});
+    const auto half = Draw().PixelAtScreen(c_CentreX, c_CentreY);
+    EXPECT_EQ(opaque.b, 0);
+    EXPECT_NEAR(half.r, opaque.r / 2, 2);
+    EXPECT_NEAR(half.b, 128, 2);
+}
+
+TEST_F(RenderTest, TextureOffsetScrollsTheStripes) {
+    OrthoCamera();
+    MeshRenderer* r = Mesh("Quad", Color::White(), {}, 4.0f);
+    r->material()->SetTextureOffset(0, {0, 0});
+    const Screenshot a = Draw();
+    r->material()->SetTextureOffset(0, {0.25f, 0});
+    const Screenshot b = Draw();
+    int differing = 0;
+    for (int x = c_CentreX - 100; x < c_CentreX + 100; ++x)
+        differing += std::abs(a.PixelAtScreen(x, c_CentreY).r - b.PixelAtScreen(x, c_CentreY).r) > 6 ? 1 : 0;
+    EXPECT_GT(differing, 50);
+}
+
+TEST_F(RenderTest, WorldTextIsWhiteAtItsEntityAndNowhereElse) {
+    OrthoCamera(5, Color::Black());
+    Entity* e = Entity::Create("Score +1");
+    e->GetTransform().SetPosition({0, 2, 0});
+    auto* text = e->AddComponent<Text>();
+    text->SetText("+1");
+    text->SetFontSize(1.0f);  // one line = 96 px
+    const Screenshot shot = Draw();
+    SaveShot("text");
+    const int y = c_CentreY + static_cast<int>(2 * c_PixelsPerUnit);
+    EXPECT_GT(CountPixels(shot, c_CentreX - 60, y - 48, c_CentreX + 60, y + 48, IsWhitish), 400);
+    EXPECT_EQ(CountPixels(shot, 0, 0, c_Width, c_CentreY, IsWhitish), 0);  // lower half stays black
+    EXPECT_EQ(Render::Renderer::Get().stats().texts, 1);
+}
+
+TEST_F(RenderTest, LineRendererDrawsARibbonOfItsWidth) {
+    OrthoCamera();
+    auto* line = Entity::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {0, 0, 0}, {2, 1, 0}});
+    line->SetWidth(0.2f);  // about 19 px
+    line->SetColor(Color::Green());
+    const Screenshot shot = Draw();
+    auto green = [](Screenshot::Rgba p) { return p.g > 200 && p.r < 30 && p.b < 30; };
+    EXPECT_TRUE(green(shot.PixelAtScreen(c_CentreX - 96, c_CentreY)));
+    EXPECT_TRUE(green(shot.PixelAtScreen(c_CentreX - 96, c_CentreY + 7)));
+    EXPECT_FALSE(green(shot.PixelAtScreen(c_CentreX - 96, c_CentreY + 14)));
+    EXPECT_TRUE(green(shot.PixelAtScreen(c_CentreX + 96, c_CentreY + 48)));
+    EXPECT_FALSE(green(shot.PixelAtScreen(c_CentreX + 96, c_CentreY)));
+}
+
+TEST_F(RenderTest, ParticlesShowWhilePlayingAndGoWhenCleared) {
+    OrthoCamera(5, Color::Black());
+    Entity* e = Entity::Create("Burst");
+    auto* ps = e->AddComponent<ParticleSystem>();
+    ps->SetStartSpeed(0);
+    ps->SetStartSize(1.0f);
+    ps->SetStartColor(Color::Yellow());
+    ps->SetEmissionCount(5);
+    Screenshot shot = Draw();
+    auto yellow = [](Screenshot::Rgba p) { return p.r > 150 && p.g > 140 && p.b < 40; };
+    EXPECT_TRUE(yellow(shot.PixelAtScreen(c_CentreX, c_CentreY)));
+    EXPECT_EQ(Render::Renderer::Get().stats().particles, 5);
+    ps->Stop(true);
+    shot = Draw();
+    EXPECT_FALSE(yellow(shot.PixelAtScreen(c_CentreX, c_CentreY)));
+}
+
+TEST_F(RenderTest, OverlayCanvasImageAtTheTopRightCornerAndCanvasText) {
+    OrthoCamera();
+    Entity* canvasEntity = Entity::Create("Canvas");
+    canvasEntity->AddComponent<Canvas>();
+    auto* scaler = canvasEntity->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1080, 1920});  // half size on this 540 x 960 frame
+    Entity* corner = Entity::Create("Corner", &canvasEntity->GetTransform());
+    auto* rt = corner->AddComponent<RectTransform>();
+    rt->SetAnchorMin({1, 1});
+    rt->SetAnchorMax({1, 1});
+    rt->SetPivot({1, 1});
+    rt->SetSizeDelta({200, 100});  // 100 x 50 px
+    corner->AddComponent<Image>()->SetColor(Color::Green());
+    Entity* label = Entity::Create("Label", &canvasEntity->GetTransform());
+    auto* lrt = label->AddComponent<RectTransform>();
+    lrt->SetSizeDelta({600, 200});
+    auto* text = label->AddComponent<Text>();
+    text->SetText("Restart");
+    text->SetFontSize(80);  // 40 px
+    const Screenshot shot = Draw();
+    SaveShot("canvas");
+    auto green = [](Screenshot::Rgba p) { return p.g > 200 && p.r < 30 && p.b < 30; };
+    EXPECT_TRUE(green(shot.PixelAtScreen(c_Width - 1, c_Height - 1)));
+    EXPECT_TRUE(green(shot.PixelAtScreen(c_Width - 95, c_Height - 45)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_Width - 105, c_Height - 25)));
+    EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_Width - 50, c_Height - 55)));
+    EXPECT_GT(CountPixels(shot, c_CentreX - 80, c_CentreY - 20, c_CentreX + 80, c_CentreY + 20, IsWhitish), 300);
+}
+
+TEST_F(RenderTest, ScreenFollowsTheWindowSize) {
+    EXPECT_EQ(Screen::width(), c_Width);
+    EXPECT_EQ(Screen::height(), c_Height);
+    window->SetSize(300, 400);
+    EXPECT_EQ(Screen::width(), 300);
+    EXPECT_EQ(Screen::height(), 400);
+    OrthoCamera();
+    const Screenshot shot = Draw();
+    EXPECT_EQ(shot.width, 300);
+    EXPECT_EQ(shot.height, 400);
+}
+
+TEST_F(RenderTest, SavePngWritesAPngAndNamesAFileItCannotWrite) {
+    OrthoCamera();
+    Draw();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "korvan_render_save_test.png";
+    Render::Renderer::Get().SavePng(path);
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::filesystem::remove(path);
+    try {
+        Render::Renderer::Get().SavePng("/nonexistent-dir/shot.png");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent-dir/shot.png"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace Korvan::Testing

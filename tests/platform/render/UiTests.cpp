@@ -1,0 +1,310 @@
+// The canvas system without GL: layout of rectangles, canvas scaling, hit tests and clicks.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine/Screen.h"
+#include "platform/render/Button.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/UiSystem.h"
+#include "tests/platform/render/RenderFixture.h"
+#include "tests/support/TestWorld.h"
+
+namespace Korvan::Testing {
+namespace {
+using namespace Korvan::Engine;
+using Render::UiSystem;
+
+class UiTest : public TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        Screen::SetSize(1080, 1920);
+        canvasEntity = Entity::Create("Canvas");
+        canvas = canvasEntity->AddComponent<Canvas>();
+    }
+
+    RectTransform* Element(const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position,
+                           Vector2 size, Transform* parent = nullptr) {
+        Entity* e = Entity::Create(name, parent ? parent : &canvasEntity->GetTransform());
+        auto* rt = e->AddComponent<RectTransform>();
+        rt->SetAnchorMin(anchorMin);
+        rt->SetAnchorMax(anchorMax);
+        rt->SetPivot(pivot);
+        rt->SetAnchoredPosition(position);
+        rt->SetSizeDelta(size);
+        return rt;
+    }
+    Button* ButtonAt(const char* name, Vector2 position, Vector2 size, int* clicks) {
+        RectTransform* rt = Element(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+        auto* b = rt->GetEntity().AddComponent<Button>();
+        b->onClick().Add(Callback<>::FromFunction([clicks] { ++*clicks; }));
+        return b;
+    }
+    static void ExpectCorner(Vector3 actual, Vector2 expected) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+        EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+    }
+
+    Entity* canvasEntity = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiTest, OverlayRectanglesLandInScreenPixelsFromTheirAnchors) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, position, size;
+        Vector2 bottomLeft, topRight;
+    } cases[] = {
+        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910}, {640, 1010}},
+        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 50}, {980, 1870}, {1080, 1920}},
+        {"bottom-left, moved", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -100}, {20, 50}, {1060, 1870}},
+        {"bottom band", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 200}, {0, 30}, {1080, 230}},
+    };
+    for (const Case& c : cases) {
+        RectTransform* rt = Element(c.name, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+        UiSystem::Get().Layout();
+        SCOPED_TRACE(c.name);
+        const auto corners = rt->GetWorldCorners();
+        ExpectCorner(corners[0], c.bottomLeft);
+        ExpectCorner(corners[2], c.topRight);
+    }
+}
+
+TEST_F(UiTest, ChildrenAreLaidOutInsideTheirParentAndFollowItsScale) {
+    auto* scaler = canvasEntity->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({540, 960});  // 2 px per canvas unit
+    RectTransform* panel = Element("Panel", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {200, 100});
+    RectTransform* child = Element("Child", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 20}, &panel->GetTransform());
+    UiSystem::Get().Layout();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);
+    EXPECT_EQ(canvas->size(), (Vector2{540, 960}));
+    // Panel: top-left, 400 x 200 px. Child: bottom-right of the panel, 10 units in.
+    const auto c = child->GetWorldCorners();
+    ExpectCorner(c[0], {400 - 20 - 100, 1920 - 200 + 20});
+    ExpectCorner(c[2], {400 - 20, 1920 - 200 + 20 + 40});
+}
+
+TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPosition) {
+    RectTransform* rt = Element("Moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    UiSystem::Get().Layout();
+    Transform& t = rt->GetTransform();
+    t.SetLocalPosition(t.LocalPosition() + Vector3{25, -5, 0});  // as a tween of the transform does
+    EXPECT_EQ(rt->anchoredPosition(), (Vector2{25, -5}));
+    UiSystem::Get().Layout();
+    EXPECT_NEAR(rt->GetWorldCorners()[0].x, 540 - 50 + 25, 1e-3f);
+    rt->SetAnchoredPosition({0, 0});
+    UiSystem::Get().Layout();
+    EXPECT_NEAR(rt->GetWorldCorners()[0].x, 540 - 50, 1e-3f);
+}
+
+TEST_F(UiTest, OffsetsAreTheCornersRelativeToTheAnchors) {
+    RectTransform* rt = Element("Offsets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    rt->SetOffsetMin({10, 20});
+    rt->SetOffsetMax({-30, -40});
+    EXPECT_EQ(rt->offsetMin(), (Vector2{10, 20}));
+    EXPECT_EQ(rt->offsetMax(), (Vector2{-30, -40}));
+    UiSystem::Get().Layout();
+    const auto c = rt->GetWorldCorners();
+    ExpectCorner(c[0], {10, 20});
+    ExpectCorner(c[2], {1080 - 30, 1920 - 40});
+}
+
+TEST_F(UiTest, CanvasScalerFactors) {
+    struct Case {
+        CanvasScaler::ScaleMode mode;
+        CanvasScaler::ScreenMatchMode match;
+        float matchValue;
+        Vector2 reference, screen;
+        float expected;
+    } cases[] = {
+        {CanvasScaler::ScaleMode::ConstantPixelSize, {}, 0, {1, 1}, {1080, 1920}, 1.0f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, {}, 0, {1080, 1920}, {540, 960}, 0.5f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, {}, 0, {1000, 1000}, {1080, 2340}, 1.08f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, {}, 1, {1000, 1000}, {1080, 2340}, 2.34f},
+        // Half way in log space: the geometric mean.
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, {}, 0.5f, {1000, 1000}, {1000, 4000}, 2.0f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::Expand, 0, {1000, 1000}, {1080, 2340}, 1.08f},
+        {CanvasScaler::ScaleMode::ScaleWithScreenSize, CanvasScaler::ScreenMatchMode::Shrink, 0, {1000, 1000}, {1080, 2340}, 2.34f},
+    };
+    CanvasScaler s;
+    for (const Case& c : cases) {
+        s.SetUiScaleMode(c.mode);
+        s.SetScreenMatchMode(c.match);
+        s.SetMatchWidthOrHeight(c.matchValue);
+        s.SetReferenceResolution(c.reference);
+        EXPECT_NEAR(s.ScaleFor(c.screen, 420), c.expected, 1e-4f);
+    }
+}
+
+TEST_F(UiTest, APressAndReleaseOnAButtonClicksItAndIsTakenFromTheGame) {
+    int clicks = 0;
+    ButtonAt("Restart", {0, -300}, {300, 120}, &clicks);  // 390..690 x 600..720 px
+    Frames(1);
+    UiSystem& ui = UiSystem::Get();
+    EXPECT_TRUE(ui.IsPointerOverUi({540, 660}));
+    EXPECT_FALSE(ui.IsPointerOverUi({540, 900}));
+
+    EXPECT_TRUE(ui.PointerDown(0, {540, 660}));
+    EXPECT_EQ(clicks, 0);  // a click is a press and a release
+    EXPECT_TRUE(ui.PointerUp(0, {545, 650}));
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_TRUE(ui.PointerDown(0, {540, 660}));
+    EXPECT_TRUE(ui.PointerUp(0, {540, 900}));  // slid off before letting go
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_FALSE(ui.PointerDown(1, {540, 900}));  // the game's press
+    EXPECT_FALSE(ui.PointerUp(1, {540, 660}));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, TheTopmostTargetTakesThePressAndHiddenOrDisabledButtonsDoNot) {
+    int below = 0, above = 0;
+    Button* lower = ButtonAt("Lower", {0, 0}, {400, 400}, &below);
+    Button* upper = ButtonAt("Upper", {0, 0}, {100, 100}, &above);  // later sibling: drawn on top
+    UiSystem& ui = UiSystem::Get();
+    ui.PointerDown(0, {540, 960});
+    ui.PointerUp(0, {540, 960});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+
+    upper->GetEntity().SetActive(false);
+    ui.PointerDown(0, {540, 960});
+    ui.PointerUp(0, {540, 960});
+    EXPECT_EQ(below, 1);
+
+    lower->SetEnabled(false);
+    EXPECT_FALSE(ui.PointerDown(0, {540, 960}));
+
+    lower->SetEnabled(true);
+    lower->SetInteractable(false);  // still in the way, but does not click
+    EXPECT_TRUE(ui.PointerDown(0, {540, 960}));
+    EXPECT_TRUE(ui.PointerUp(0, {540, 960}));
+    EXPECT_EQ(below, 1);
+}
+
+TEST_F(UiTest, OnlyImagesMarkedAsRaycastTargetsBlockPresses) {
+    RectTransform* rt = Element("Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* image = rt->GetEntity().AddComponent<Image>();
+    EXPECT_FALSE(UiSystem::Get().IsPointerOverUi({100, 100}));
+    image->SetRaycastTarget(true);
+    EXPECT_TRUE(UiSystem::Get().IsPointerOverUi({100, 100}));
+    canvas->SetEnabled(false);
+    EXPECT_FALSE(UiSystem::Get().IsPointerOverUi({100, 100}));
+}
+
+TEST_F(UiTest, CameraCanvasIsHitThroughItsCamera) {
+    Entity* camEntity = Entity::Create("Camera");
+    camEntity->GetTransform().SetPosition({3, 0, -10});
+    auto* cam = camEntity->AddComponent<Camera>();
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(5);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    canvas->SetPlaneDistance(5);
+    int clicks = 0;
+    ButtonAt("Button", {0, 0}, {216, 192}, &clicks);  // a fifth of the screen each way
+    UiSystem::Get().Layout();
+    EXPECT_NEAR(canvasEntity->GetTransform().Position().x, 3, 1e-4f);
+    EXPECT_NEAR(canvasEntity->GetTransform().Position().z, -5, 1e-4f);
+    EXPECT_TRUE(UiSystem::Get().IsPointerOverUi({540 + 100, 960 + 90}));
+    EXPECT_FALSE(UiSystem::Get().IsPointerOverUi({540 + 115, 960}));
+    UiSystem::Get().PointerDown(0, {540, 960});
+    UiSystem::Get().PointerUp(0, {540, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiTest, AnExceptionFromAClickHandlerIsLoggedAndTheReleaseStillEnds) {
+    RectTransform* rt = Element("Broken", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* b = rt->GetEntity().AddComponent<Button>();
+    b->onClick().Add(Callback<>::FromFunction([] { throw std::runtime_error("handler broke"); }));
+    UiSystem::Get().PointerDown(0, {540, 960});
+    EXPECT_NO_THROW(UiSystem::Get().PointerUp(0, {540, 960}));
+    EXPECT_TRUE(Debug::Contains(LogType::Exception, "handler broke"));
+    EXPECT_FALSE(b->pressed());
+}
+
+// --- The window's events, through SDL's queue -----------------------------------------------
+class WindowEventTest : public RenderFixture {
+protected:
+    static void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(WindowEventTest, PointerEventsArriveInBottomLeftPixelsWithDeltas) {
+    std::vector<Render::PointerEvent> downs, moves, ups;
+    window->onPointerDown = [&](const Render::PointerEvent& p) { downs.push_back(p); };
+    window->onPointerMove = [&](const Render::PointerEvent& p) { moves.push_back(p); };
+    window->onPointerUp = [&](const Render::PointerEvent& p) { ups.push_back(p); };
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    PushMouse(SDL_MOUSEMOTION, 130, 190);
+    PushMouse(SDL_MOUSEBUTTONUP, 130, 190);
+    EXPECT_TRUE(window->PumpEvents());
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(downs[0].position, (Vector2{100, 960 - 200}));
+    EXPECT_EQ(moves[0].delta, (Vector2{30, 10}));
+    EXPECT_EQ(ups[0].position, (Vector2{130, 960 - 190}));
+    EXPECT_EQ(downs[0].pointerId, 0);
+}
+
+TEST_F(WindowEventTest, APressOnAButtonNeverReachesTheGame) {
+    Entity* canvasEntity = Entity::Create("Canvas");
+    canvasEntity->AddComponent<Canvas>();
+    Entity* e = Entity::Create("Restart", &canvasEntity->GetTransform());
+    e->AddComponent<RectTransform>()->SetSizeDelta({200, 100});  // centred: 170..370 x 430..530
+    int clicks = 0;
+    e->AddComponent<Button>()->onClick().Add(Callback<>::FromFunction([&] { ++clicks; }));
+    int gameSaw = 0;
+    window->onPointerDown = window->onPointerMove = window->onPointerUp = [&](const Render::PointerEvent&) { ++gameSaw; };
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 480);
+    PushMouse(SDL_MOUSEMOTION, 280, 480);
+    PushMouse(SDL_MOUSEBUTTONUP, 280, 480);
+    window->PumpEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(gameSaw, 0);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 270, 100);
+    PushMouse(SDL_MOUSEBUTTONUP, 270, 100);
+    window->PumpEvents();
+    EXPECT_EQ(gameSaw, 2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowEventTest, EscapeIsBackAndQuitAsksTheWorldToStop) {
+    std::vector<Render::KeyEvent> keys;
+    window->onKeyDown = [&](const Render::KeyEvent& k) { keys.push_back(k); };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    key.key.keysym.sym = SDLK_a;
+    SDL_PushEvent(&key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->PumpEvents());
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_TRUE(keys[0].back);
+    EXPECT_FALSE(keys[1].back);
+    EXPECT_TRUE(World().QuitRequested());
+}
+
+}  // namespace
+}  // namespace Korvan::Testing
