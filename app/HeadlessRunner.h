@@ -1,5 +1,6 @@
 #pragma once
-// Runs the game without a window at a fixed frame time, printing each game-state change.
+// Runs the game without a window at a fixed frame time: either printing each game-state change,
+// or with the bot playing levels and printing one line (or JSON object) per level.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -9,11 +10,15 @@
 namespace Korvan::App {
 
 struct HeadlessOptions {
-    int frames = 600;
+    int frames = 600;   // without the bot: frames to run
+    bool bot = false;
+    int levels = 1;     // with the bot: levels to play
+    bool json = false;  // with the bot: one JSON object per level
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
 };
 
-int RunHeadless(const HeadlessOptions& options, std::ostream& out);
+// Exit code: 0, or 1 when the bot could not finish its levels.
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Korvan::App

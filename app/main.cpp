@@ -29,32 +29,41 @@ int main(int argc, char** argv) {
     bool headless = false;
     int frames = 600;
     std::optional<uint32_t> seed;
+    bool bot = false, json = false;
+    int levels = 1;
     play->add_flag("--headless", headless, "Run without a window");
+    play->add_flag("--bot", bot, "Let the bot play");
+    play->add_option("--levels", levels, "Levels the bot plays")->check(CLI::PositiveNumber);
+    play->add_flag("--json", json, "With --bot: one JSON object per level");
     play->add_option("--frames", frames, "Frames to run headless (1/60 s each)")->check(CLI::PositiveNumber);
     play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
     play->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
     play->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
 
     auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
-    bool json = false;
+    bool analyticsJson = false;
     std::optional<size_t> tail;
-    analytics->add_flag("--json", json, "One JSON object per line");
+    analytics->add_flag("--json", analyticsJson, "One JSON object per line");
     analytics->add_option("--tail", tail, "Only the last N events")->check(CLI::PositiveNumber);
     analytics->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
 
     CLI11_PARSE(cli, argc, argv);
 
-    if (*analytics) return App::PrintAnalytics(dataDir, json, tail, std::cout, std::cerr);
+    if (*analytics) return App::PrintAnalytics(dataDir, analyticsJson, tail, std::cout, std::cerr);
 
     Engine::Debug::SetEchoToStderr(true);
+    Engine::Debug::SetEchoMinimum(Engine::LogType::Warning);
     App::OpenPlayerData(App::PrepareDataDirectory(dataDir), std::cerr);
     int rc = 0;
     if (headless) {
         App::HeadlessOptions options;
         options.frames = frames;
+        options.bot = bot;
+        options.levels = levels;
+        options.json = json;
         options.seed = seed;
         options.content.contentDir = contentDir;
-        rc = App::RunHeadless(options, std::cout);
+        rc = App::RunHeadless(options, std::cout, std::cerr);
     } else {
         std::cerr << "korvan: the window is not available in this build yet; use --headless\n";
         rc = 2;

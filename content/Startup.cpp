@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/LevelScene.h"
 #include "content/MainScene.h"
 #include "essential/AnalyticsBehaviour.h"
 #include "essential/AnalyticsInitializer.h"
@@ -11,10 +12,10 @@
 
 namespace Korvan::Content {
 
-void ConfigureWorld(Engine::World& world, const ContentOptions& /*options*/) {
+void ConfigureWorld(Engine::World& world, const ContentOptions& options) {
     std::vector<Engine::SceneDefinition> scenes;
-    scenes.push_back({"Main", &BuildMainScene});
-    for (int i = 1; i <= c_LevelCount; ++i) scenes.push_back({"Level_" + std::to_string(i), nullptr});
+    scenes.push_back({"Main", [dir = options.contentDir] { BuildMainScene(dir); }});
+    for (int i = 1; i <= c_LevelCount; ++i) scenes.push_back({"Level_" + std::to_string(i), [i] { BuildLevelScene(i); }});
     world.SetBuildList(std::move(scenes));
 
     world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);

@@ -1,13 +1,17 @@
 #pragma once
 // A pseudo-random generator of its own (not the engine's shared one), seeded from the clock.
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace Korvan::Common {
 
 class PseudoRandom {
 public:
+    // Seeded from the clock, or, after SetReplaySeed, from that seed and the order of creation,
+    // so a run started with the same seed replays the same draws.
     PseudoRandom();
+    static void SetReplaySeed(uint32_t seed);
     explicit PseudoRandom(uint32_t seed) : m_Engine(seed) {}
 
     // A non-negative integer below 2^31 - 1.

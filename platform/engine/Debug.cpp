@@ -11,6 +11,7 @@ namespace {
 struct LogState {
     std::vector<LogEntry> entries;
     bool echo = true;
+    LogType echoMinimum = LogType::Log;
     Debug::Listener listener;
     static constexpr size_t c_MaxEntries = 10000;
 };
@@ -45,7 +46,7 @@ std::string DescribeException(std::exception_ptr e) {
 
 void Debug::Write(LogType type, std::string message) {
     auto& s = State();
-    if (s.echo) std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
+    if (s.echo && type >= s.echoMinimum) std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
     if (s.entries.size() >= LogState::c_MaxEntries) s.entries.erase(s.entries.begin());
     s.entries.push_back({type, std::move(message)});
     if (s.listener) s.listener(s.entries.back());
@@ -69,6 +70,7 @@ int Debug::Count(LogType type, std::string_view part) {
     return n;
 }
 void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
+void Debug::SetEchoMinimum(LogType minimum) { State().echoMinimum = minimum; }
 void Debug::SetListener(Listener listener) { State().listener = std::move(listener); }
 
 }  // namespace Korvan::Engine

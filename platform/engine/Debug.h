@@ -34,6 +34,8 @@ public:
     static bool Contains(LogType type, std::string_view part) { return Count(type, part) > 0; }
 
     static void SetEchoToStderr(bool echo);
+    // Only entries of this type or more severe go to stderr (Log < Warning < Error, Exception, Assert).
+    static void SetEchoMinimum(LogType minimum);
     // Extra listener (for example the app's console); called after the entry is stored.
     using Listener = std::function<void(const LogEntry&)>;
     static void SetListener(Listener listener);

@@ -1,0 +1,203 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/LevelAssets.h"
+#include "essential/GameStateInfo.h"
+#include "essential/LevelManager.h"
+#include "essential/Score.h"
+#include "essential/View.h"
+#include "game/BalloonBehaviour.h"
+#include "game/BalloonClusterBehaviour.h"
+#include "game/BombBehaviour.h"
+#include "game/EndBehaviour.h"
+#include "game/PinBehaviour.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Collider.h"
+
+namespace Korvan::App {
+
+using Essential::GameState;
+using Essential::GameStateInfo;
+
+namespace {
+constexpr float c_MaxFingerStep = 48.0f;   // pixels per frame
+constexpr float c_Lookahead = 3.2f;        // world units below the pin
+constexpr float c_RestartPause = 0.6;      // seconds between a level's end and the button press
+constexpr double c_ReadyTimeout = 10.0;    // seconds a level may take to become Ready
+constexpr float c_PinRadius = 0.18f;
+
+// World units of pin travel per pixel of finger travel (slide deltas are 6 × dx / (0.5625 × H)).
+float UnitsPerPixel() { return 6.0f / (0.5625f * static_cast<float>(Engine::Screen::height())); }
+}  // namespace
+
+void Bot::Press(Engine::Vector2 px) {
+    m_Finger = px;
+    Input::PointerDown(px);
+    m_Pressed = true;
+}
+void Bot::MoveTo(Engine::Vector2 px) {
+    m_Finger = px;
+    Input::PointerMove(px);
+}
+void Bot::Release() {
+    if (!m_Pressed) return;
+    Input::PointerUp(m_Finger);
+    m_Pressed = false;
+}
+
+std::vector<LevelResult> Bot::Consume() {
+    std::vector<LevelResult> out;
+    out.swap(m_Results);
+    return out;
+}
+
+void Bot::Tick() {
+    const GameState state = GameStateInfo::Singleton().State;
+    const double now = Engine::Time::timeAsDouble();
+    Engine::Vector2 centre{static_cast<float>(Engine::Screen::width()) / 2, static_cast<float>(Engine::Screen::height()) / 3};
+    switch (state) {
+        case GameState::Restart:
+        case GameState::Restore:
+            m_Recorded = false;
+            m_EndTime = -1;
+            m_FramesSinceRefresh = 1000;
+            if (m_WaitingSince < 0) m_WaitingSince = now;
+            if (now - m_WaitingSince > c_ReadyTimeout && !m_Stalled) {
+                m_Stalled = true;
+                auto* levels = Essential::LevelManager::Singleton();
+                int level = levels ? levels->LevelIndex() : -1;
+                std::string why = Content::LevelLibrary::Singleton().Error(level);
+                m_StallReason = "level " + std::to_string(level) + " never became ready" + (why.empty() ? "" : ": " + why);
+            }
+            break;
+        case GameState::Ready:
+            m_WaitingSince = -1;
+            if (!m_Pressed) Press(centre);  // the first touch starts play
+            break;
+        case GameState::Playing:
+            if (!m_Pressed) Press(centre);
+            Steer();
+            break;
+        case GameState::Accomplished:
+        case GameState::Over:
+            Release();
+            if (!m_Recorded) {
+                m_Results.push_back(Tally());
+                m_Recorded = true;
+                ++m_Finished;
+                m_EndTime = now;
+            }
+            if (now - m_EndTime >= c_RestartPause)
+                if (auto* view = Engine::World::Current().FindObjectOfType<Essential::View>()) view->BtnRestart_Click();
+            break;
+        default:
+            Release();
+            break;
+    }
+}
+
+void Bot::Refresh() {
+    auto& world = Engine::World::Current();
+    m_Balloons.clear();
+    for (auto* b : world.FindObjectsOfType<Game::BalloonBehaviour>()) m_Balloons.emplace_back(b);
+    m_Bombs.clear();
+    for (auto* b : world.FindObjectsOfType<Game::BombBehaviour>()) m_Bombs.emplace_back(b);
+    m_Stars.clear();
+    for (auto* s : world.FindObjectsOfType<Game::EndStarModel>()) m_Stars.emplace_back(s);
+    m_Platforms.clear();
+    for (auto* p : world.FindObjectsOfType<Game::EndPlatformScoreBehaviour>()) m_Platforms.emplace_back(p);
+    m_FramesSinceRefresh = 0;
+}
+
+float Bot::ChooseTargetX(Engine::Vector3 pin) const {
+    struct Thing {
+        float x, y, radius, value;
+    };
+    std::vector<Thing> things;
+    auto inWindow = [&](float y) { return y <= pin.y + 0.2f && y >= pin.y - c_Lookahead; };
+    for (const auto& b : m_Balloons) {
+        if (!b || !b->GetEntity().ActiveInHierarchy() || b->IsExploded() || !b->BalloonModelBehaviour) continue;
+        auto& model = b->BalloonModelBehaviour->GetTransform();
+        Engine::Vector3 p = model.Position();
+        if (!inWindow(p.y)) continue;
+        float value = 1.0f;
+        if (b->IsFuse()) {
+            auto* cluster = b->GetEntity().GetComponentInParent<Game::BalloonClusterBehaviour>();
+            value = cluster ? static_cast<float>(cluster->BalloonBehaviours.size()) + 0.5f : 3.0f;
+        }
+        things.push_back({p.x, p.y, model.LossyScale().x * 0.5f, value});
+    }
+    for (const auto& b : m_Bombs) {
+        if (!b || !b->GetEntity().ActiveInHierarchy() || b->m_IsTriggerEntered || !b->Collider || !b->Collider->Enabled()) continue;
+        Engine::Vector3 p = b->GetTransform().Position();
+        if (inWindow(p.y)) things.push_back({p.x, p.y, b->GetTransform().LossyScale().x * 0.5f + 0.15f, -200.0f});
+    }
+    for (const auto& s : m_Stars) {
+        if (!s || !s->GetEntity().ActiveInHierarchy() || s->m_IsTriggerEntered) continue;
+        Engine::Vector3 p = s->GetTransform().Position();
+        if (inWindow(p.y)) things.push_back({p.x, p.y, 0.35f, 5.0f});
+    }
+    for (const auto& pl : m_Platforms) {
+        if (!pl) continue;
+        Engine::Vector3 p = pl->GetTransform().Position();
+        if (p.y >= pin.y - c_Lookahead * 2) things.push_back({p.x, p.y, 0.3f, 40.0f * static_cast<float>(pl->Score())});
+    }
+
+    float bestX = pin.x, bestScore = -1e9f;
+    for (int i = -15; i <= 15; ++i) {
+        float x = static_cast<float>(i) * 0.1f;
+        float score = -std::fabs(x - pin.x) * 0.3f;  // prefer staying put
+        for (const Thing& t : things) {
+            // Crossing a bomb just below on the way to x is as bad as aiming at it.
+            if (t.value < 0 && t.y > pin.y - 1.0f) {
+                float lo = std::min(pin.x, x) - t.radius - c_PinRadius, hi = std::max(pin.x, x) + t.radius + c_PinRadius;
+                if (t.x >= lo && t.x <= hi) score += t.value;
+            }
+            float reach = t.radius + c_PinRadius;
+            float dx = std::fabs(t.x - x);
+            if (dx > reach + 0.15f) continue;
+            float closeness = 1.0f / (1.0f + (pin.y - t.y));  // nearer things matter more
+            score += t.value * closeness * (dx <= reach ? 1.0f : 0.4f);
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            bestX = x;
+        }
+    }
+    return bestX;
+}
+
+void Bot::Steer() {
+    Game::PinBehaviour* pin = Game::PinBehaviour::Instance();
+    if (!pin || !pin->GetEntity().ActiveInHierarchy()) return;
+    if (++m_FramesSinceRefresh > 20) Refresh();
+    Engine::Vector3 p = pin->GetTransform().Position();
+    float target = ChooseTargetX(p);
+    float px = (target - p.x) / UnitsPerPixel();
+    px = std::clamp(px, -c_MaxFingerStep, c_MaxFingerStep);
+    if (std::fabs(px) >= 0.5f) MoveTo({m_Finger.x + px, m_Finger.y});
+}
+
+LevelResult Bot::Tally() const {
+    LevelResult r;
+    auto& world = Engine::World::Current();
+    auto* levels = Essential::LevelManager::Singleton();
+    r.level = levels ? levels->LevelIndex() : -1;
+    r.won = GameStateInfo::Singleton().State == GameState::Accomplished;
+    for (auto* b : world.FindObjectsOfType<Game::BalloonBehaviour>(true))
+        if (b->IsExploded() && !b->IsReplacedByBomb()) ++r.balloons;
+    for (auto* s : world.FindObjectsOfType<Game::EndStarModel>(true))
+        if (s->m_IsTriggerEntered) ++r.stars;
+    if (r.won)
+        for (auto* p : world.FindObjectsOfType<Game::EndPlatformScoreBehaviour>(true))
+            if (p->m_IsTriggerEntered) r.multiplier = p->Score();
+    r.score = Essential::Score::Singleton().Value();
+    return r;
+}
+
+}  // namespace Korvan::App

@@ -1,0 +1,67 @@
+#pragma once
+// A player for headless runs and demos: it steers the pin with pointer events, as a finger
+// would — toward balloons, fuses and stars, away from bombs, onto the best platform — and
+// presses the restart button between levels.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace Korvan::Game {
+class BalloonBehaviour;
+class BombBehaviour;
+class EndStarModel;
+class EndPlatformScoreBehaviour;
+}  // namespace Korvan::Game
+
+namespace Korvan::App {
+
+struct LevelResult {
+    int level = 0;
+    bool won = false;
+    int balloons = 0;
+    int stars = 0;
+    int multiplier = 0;  // 0 when lost
+    int score = 0;
+};
+
+class Bot {
+public:
+    // Call once per frame, before the world steps.
+    void Tick();
+    // Results of the levels finished so far; Consume takes them out.
+    std::vector<LevelResult> Consume();
+    int LevelsFinished() const { return m_Finished; }
+    // The level has been waiting to become Ready for too long (its file was refused, say).
+    bool Stalled() const { return m_Stalled; }
+    std::string StallReason() const { return m_StallReason; }
+
+private:
+    void Press(Engine::Vector2 px);
+    void MoveTo(Engine::Vector2 px);
+    void Release();
+    void Steer();
+    void Refresh();
+    float ChooseTargetX(Engine::Vector3 pin) const;
+    LevelResult Tally() const;
+
+    bool m_Pressed = false;
+    Engine::Vector2 m_Finger;
+    int m_Finished = 0;
+    bool m_Recorded = false;
+    double m_EndTime = -1;       // when the level's last state came
+    double m_WaitingSince = -1;  // Restart/Restore without Ready yet
+    bool m_Stalled = false;
+    std::string m_StallReason;
+    int m_FramesSinceRefresh = 1000;
+    std::vector<LevelResult> m_Results;
+    std::vector<Engine::Ref<Game::BalloonBehaviour>> m_Balloons;
+    std::vector<Engine::Ref<Game::BombBehaviour>> m_Bombs;
+    std::vector<Engine::Ref<Game::EndStarModel>> m_Stars;
+    std::vector<Engine::Ref<Game::EndPlatformScoreBehaviour>> m_Platforms;
+};
+
+}  // namespace Korvan::App

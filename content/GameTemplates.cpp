@@ -1,0 +1,320 @@
+#include "content/GameTemplates.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "content/Layers.h"
+#include "content/UprightBehaviour.h"
+#include "game/AssetTree.h"
+#include "game/BalloonBehaviour.h"
+#include "game/BalloonClusterBehaviour.h"
+#include "game/BombBehaviour.h"
+#include "game/Clouds.h"
+#include "game/EndBehaviour.h"
+#include "kit/popup/ScoreRewardBehaviour.h"
+#include "kit/popup/ScoreRewardTween.h"
+#include "kit/tween/CycleRotationTween.h"
+#include "kit/tween/ExplosionTween.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/curve/Curve.h"
+#include "platform/curve/CurveMath.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Text.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace Korvan::Content {
+
+using namespace Engine;
+
+namespace {
+
+struct ClusterLayout {
+    std::string type;
+    float balloonRadius;
+    std::vector<Vector2> positions;
+};
+
+std::vector<Vector2> Ring(int n, float radius, float phaseDegrees = 90.0f) {
+    std::vector<Vector2> out;
+    for (int i = 0; i < n; ++i) {
+        float a = (phaseDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n)) * Mathf::Deg2Rad;
+        out.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return out;
+}
+
+std::vector<Vector2> Grid(int cols, int rows, float spacing) {
+    std::vector<Vector2> out;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            out.push_back({(static_cast<float>(c) - static_cast<float>(cols - 1) / 2) * spacing,
+                           (static_cast<float>(rows - 1) / 2 - static_cast<float>(r)) * spacing});
+    return out;
+}
+
+std::vector<Vector2> WithCentre(std::vector<Vector2> v) {
+    v.insert(v.begin(), Vector2{0, 0});
+    return v;
+}
+
+// Every layout keeps its balloons inside the type's radius (balloon centre + balloon radius).
+const std::vector<ClusterLayout>& Layouts() {
+    static const std::vector<ClusterLayout> layouts = {
+        {"1", 0.5f, {{0, 0}}},
+        {"3", 0.6f, Ring(3, 0.82f)},
+        {"3_1", 0.34f, Ring(3, 0.4f)},
+        {"4", 0.45f, Ring(4, 0.68f, 45)},
+        {"5", 0.3f, WithCentre(Ring(4, 0.5f))},
+        {"5_1", 0.24f, Ring(5, 0.4f)},
+        {"6", 0.28f, Ring(6, 0.56f)},
+        {"6_1", 0.3f, WithCentre(Ring(5, 0.58f))},
+        {"6_2", 0.26f, Grid(3, 2, 0.54f)},
+        {"6_3", 0.42f, Ring(6, 0.76f)},
+        {"8", 0.19f, Ring(8, 0.52f)},
+        {"9", 0.2f, Grid(3, 3, 0.37f)},
+    };
+    return layouts;
+}
+
+const std::vector<Color>& BalloonColors() {
+    static const std::vector<Color> colors = {{0.93f, 0.26f, 0.30f}, {0.98f, 0.62f, 0.18f}, {0.99f, 0.85f, 0.25f},
+                                              {0.35f, 0.80f, 0.42f}, {0.27f, 0.60f, 0.95f}, {0.62f, 0.40f, 0.90f},
+                                              {0.97f, 0.47f, 0.75f}};
+    return colors;
+}
+
+std::shared_ptr<Material> MakeMaterial(std::string name, Color color, float outline = 0.0f) {
+    auto m = std::make_shared<Material>(std::move(name));
+    m->SetColor(color);
+    m->SetFloat("_Outline", outline);
+    return m;
+}
+
+MeshRenderer* AddMesh(Entity& e, const std::string& mesh, std::shared_ptr<Material> material) {
+    auto* r = e.AddComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
+
+ParticleSystem* AddBurst(Entity& e, Color color, int count, float speed, float lifetime, float size) {
+    auto* p = e.AddComponent<ParticleSystem>();
+    p->SetDuration(lifetime);
+    p->SetLoop(false);
+    p->SetEmissionCount(count);
+    p->SetStartSpeed(speed);
+    p->SetStartLifetime(lifetime);
+    p->SetStartSize(size);
+    p->SetStartColor(color);
+    p->SetShapeRadius(0.1f);
+    return p;
+}
+
+Entity* Child(Entity& parent, std::string name, Vector3 localPosition = {}) {
+    Entity* e = Entity::Create(std::move(name), &parent.GetTransform());
+    e->GetTransform().SetLocalPosition(localPosition);
+    return e;
+}
+
+Game::BalloonClusterBehaviour* BuildCluster(const ClusterLayout& layout, const std::shared_ptr<Material>& fuse,
+                                            const std::vector<std::shared_ptr<Material>>& colors, size_t& colorCursor) {
+    Entity* root = World::Current().CreateTemplate("BalloonCluster_" + layout.type);
+    auto* rotation = root->AddComponent<SDK::CycleRotationTween>();
+    rotation->Axis = {0, 0, 1};
+    rotation->SetEnabled(false);
+    auto* cluster = root->AddComponent<Game::BalloonClusterBehaviour>();
+    cluster->CycleRotationTween = rotation;
+    for (size_t i = 0; i < layout.positions.size(); ++i) {
+        const std::shared_ptr<Material>& color = colors[colorCursor++ % colors.size()];
+        Entity* balloon = Child(*root, "Balloon_" + std::to_string(i), Vector3(layout.positions[i]));
+        Entity* model = Child(*balloon, "Model");
+        model->GetTransform().SetLocalScale(Vector3::One() * (layout.balloonRadius * 2));
+        auto* collider = model->AddComponent<SphereCollider>();
+        collider->SetIsTrigger(true);
+        collider->SetRadius(0.5f);  // the sphere mesh is one unit across; the scale makes it the balloon
+        MeshRenderer* renderer = AddMesh(*model, "Sphere", color);
+        auto* modelBehaviour = model->AddComponent<Game::BalloonModelBehaviour>();
+        auto* shake = model->AddComponent<SDK::ExplosionTween>();
+        Entity* effect = Child(*balloon, "Burst");
+        AddBurst(*effect, color->color(), 14, 2.5f, 0.45f, 0.12f);
+        effect->SetActive(false);
+
+        auto* b = balloon->AddComponent<Game::BalloonBehaviour>();
+        b->MeshRenderer = renderer;
+        b->FuseMaterial = fuse;
+        b->BalloonModelBehaviour = modelBehaviour;
+        b->ExplosionTween = shake;
+        b->ParticleObject = effect;
+        cluster->BalloonBehaviours.emplace_back(b);
+    }
+    return cluster;
+}
+
+Game::BombBehaviour* BuildBomb() {
+    Entity* root = World::Current().CreateTemplate("Bomb");
+    auto* collider = root->AddComponent<SphereCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetRadius(0.5f);
+    AddMesh(*root, "Sphere", MakeMaterial("Bomb", {0.12f, 0.12f, 0.14f}, 0.03f));
+    auto* shake = root->AddComponent<SDK::ExplosionTween>();
+    Entity* spark = Child(*root, "Spark", {0, 0.55f, 0});
+    auto* sparks = AddBurst(*spark, {1.0f, 0.7f, 0.2f}, 3, 0.8f, 0.4f, 0.08f);
+    sparks->SetLoop(true);
+    sparks->SetEmissionRate(12);
+    auto* bomb = root->AddComponent<Game::BombBehaviour>();
+    bomb->Collider = collider;
+    bomb->ExplosionTween = shake;
+    bomb->ParticleObj = spark;
+    return bomb;
+}
+
+Entity* BuildBombExplosion() {
+    Entity* root = World::Current().CreateTemplate("BombExplosion");
+    AddBurst(*root, {1.0f, 0.55f, 0.15f}, 48, 5.0f, 0.8f, 0.22f);
+    return root;
+}
+
+SDK::ScoreRewardBehaviour* BuildScorePopup() {
+    Entity* root = World::Current().CreateTemplate("ScoreReward");
+    auto* text = root->AddComponent<Text>();
+    text->SetText("+1");
+    text->SetFontSize(0.7f);
+    text->SetColor(Color::White());
+    auto* popup = root->AddComponent<SDK::ScoreRewardBehaviour>();
+    popup->ScoreText = text;
+    auto* motion = root->AddComponent<SDK::ScoreRewardTween>();
+    motion->Mode = SDK::ScoreRewardTween::ScoreRewardMode::MoveY;
+    motion->OffsetY = 1.2f;
+    return popup;
+}
+
+Game::CloudBehaviour* BuildCloud() {
+    Entity* root = World::Current().CreateTemplate("Cloud");
+    Entity* model = Child(*root, "Model");
+    model->GetTransform().SetLocalScale({4, 4, 4});
+    AddMesh(*model, "Cloud", MakeMaterial("Cloud", {0.96f, 0.97f, 1.0f}));
+    return root->AddComponent<Game::CloudBehaviour>();
+}
+
+Game::EndStarBehaviour* BuildStar() {
+    Entity* root = World::Current().CreateTemplate("Star");
+    Entity* model = Child(*root, "Model");
+    model->GetTransform().SetLocalScale({0.7f, 0.7f, 0.7f});
+    model->AddComponent<UprightBehaviour>();
+    auto* collider = model->AddComponent<SphereCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetRadius(0.5f);
+    AddMesh(*model, "Star", MakeMaterial("Star", {1.0f, 0.84f, 0.1f}, 0.04f));
+    auto* starModel = model->AddComponent<Game::EndStarModel>();
+    auto* shake = model->AddComponent<SDK::ExplosionTween>();
+    Entity* effect = Child(*root, "Burst");
+    AddBurst(*effect, {0.82f, 0.21f, 0.73f}, 20, 3.0f, 0.6f, 0.14f);
+    effect->SetActive(false);
+    auto* star = root->AddComponent<Game::EndStarBehaviour>();
+    star->EndStarModel = starModel;
+    star->ExplosionTween = shake;
+    star->ParticleObject = effect;
+    return star;
+}
+
+struct EndCurveShape {
+    const char* name;
+    float fromX, toX, height;
+    int stars;
+    float bulge;  // sideways pull of the handles
+};
+
+// Curves lie in the end zone's local x-z plane; local z runs down the column.
+Game::EndCurve* BuildEndCurve(const EndCurveShape& shape) {
+    Entity* root = World::Current().CreateTemplate(shape.name);
+    Curves::CurveMath* math = Curves::CurveMath::Require(*root);
+    Curves::Curve& curve = *math->GetCurve();
+    float h = shape.height;
+    curve.AddPoint(curve.CreatePointFromLocalPosition({shape.fromX, 0, 0}, Curves::ControlType::BezierIndependent,
+                                                      {-shape.bulge, 0, -h * 0.4f}, {shape.bulge, 0, h * 0.4f}));
+    curve.AddPoint(curve.CreatePointFromLocalPosition({shape.toX, 0, h}, Curves::ControlType::BezierIndependent,
+                                                      {shape.bulge, 0, -h * 0.4f}, {-shape.bulge, 0, h * 0.4f}));
+    auto* end = root->AddComponent<Game::EndCurve>();
+    end->CurveMath = math;
+    end->StarCount = shape.stars;
+    return end;
+}
+
+Game::EndBehaviour* BuildEnd() {
+    Entity* root = World::Current().CreateTemplate("End");
+    Entity* column = Child(*root, "Column");
+    column->GetTransform().SetLocalRotation(Quaternion::Euler(90, 0, 0));  // local z runs down the column
+    Entity* trans = Child(*column, "Curve");
+    Entity* platforms = Child(*column, "Platforms");
+    auto* row = platforms->AddComponent<Game::EndPlatformBehaviour>();
+    const Color platformColors[] = {{0.36f, 0.72f, 0.95f}, {0.98f, 0.72f, 0.22f}, {0.93f, 0.36f, 0.42f}};
+    for (int i = 0; i < 3; ++i) {
+        Entity* p = Child(*platforms, "Platform_" + std::to_string(i), {static_cast<float>(i - 1), 0, 0});
+        auto* box = p->AddComponent<BoxCollider>();
+        box->SetIsTrigger(true);
+        box->SetSize({1.0f, 1.0f, 0.6f});
+        Entity* model = Child(*p, "Model");
+        model->GetTransform().SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+        model->GetTransform().SetLocalScale({0.96f, 1.0f, 1.0f});
+        AddMesh(*model, "Platform", MakeMaterial("Platform", platformColors[i]));
+        Entity* label = Child(*p, "Label", {0, -0.2f, -0.55f});
+        label->AddComponent<UprightBehaviour>();
+        auto* text = label->AddComponent<Text>();
+        text->SetFontSize(0.45f);
+        text->SetText("\u00D71");
+        Entity* effect = Child(*p, "Confetti", {0, 0, -0.3f});
+        AddBurst(*effect, {1.0f, 1.0f, 1.0f}, 30, 3.5f, 1.2f, 0.1f);
+        effect->SetActive(false);
+        auto* score = p->AddComponent<Game::EndPlatformScoreBehaviour>();
+        score->ScoreText = text;
+        score->ParticleObj = effect;
+        row->EndPlatformScoreBehaviours.emplace_back(score);
+    }
+    auto* end = root->AddComponent<Game::EndBehaviour>();
+    end->Trans = &trans->GetTransform();
+    end->EndPlatformTrans = &platforms->GetTransform();
+    end->EndStarTemplate = BuildStar();
+    const EndCurveShape shapes[] = {{"EndCurve_S", -1.0f, 1.0f, 4.0f, 5, 1.2f},
+                                    {"EndCurve_BackS", 1.0f, -1.0f, 5.0f, 6, 1.2f},
+                                    {"EndCurve_Straight", 0.0f, 0.0f, 3.0f, 4, 0.0f},
+                                    {"EndCurve_Arc", -1.1f, 1.1f, 6.0f, 7, -1.6f}};
+    for (const auto& s : shapes) end->EndCurves.emplace_back(BuildEndCurve(s));
+    return end;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ClusterTypes() {
+    static const std::vector<std::string> types = [] {
+        std::vector<std::string> t;
+        for (const auto& l : Layouts()) t.push_back(l.type);
+        return t;
+    }();
+    return types;
+}
+
+void BuildGameTemplates(Game::AssetTree& tree) {
+    DefineLayers();
+    std::vector<std::shared_ptr<Material>> colors;
+    for (size_t i = 0; i < BalloonColors().size(); ++i) colors.push_back(MakeMaterial("Balloon", BalloonColors()[i]));
+    auto fuse = MakeMaterial("Fuse", {1.0f, 0.36f, 0.1f}, 0.08f);
+    size_t cursor = 0;
+    tree.BalloonClusterTemplates.clear();
+    for (const auto& layout : Layouts()) tree.BalloonClusterTemplates.emplace_back(BuildCluster(layout, fuse, colors, cursor));
+    tree.BombTemplate = BuildBomb();
+    tree.BombParticleObj = BuildBombExplosion();
+    tree.ScoreRewardTemplate = BuildScorePopup();
+    tree.CloudTemplate = BuildCloud();
+    tree.EndTemplate = BuildEnd();
+    auto* audio = tree.GetEntity().AddComponent<AudioSource>();
+    audio->SetClip(AudioClip::GeneratePop());
+    audio->SetPlayOnAwake(false);
+    tree.ExplodeAudio = audio;
+}
+
+}  // namespace Korvan::Content

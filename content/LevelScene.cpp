@@ -1,0 +1,98 @@
+#include "content/LevelScene.h"
+
+#include "content/LevelAssets.h"
+#include "content/Layers.h"
+#include "essential/input/SlideBehaviour.h"
+#include "game/Clouds.h"
+#include "game/Clusters.h"
+#include "game/PinBehaviour.h"
+#include "kit/camera/CameraMovementTween.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Text.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace Korvan::Content {
+
+using namespace Engine;
+
+namespace {
+constexpr float c_HeroStartY = 2.5f;
+constexpr float c_PinBelowHero = 1.0f;  // the platforms lie this far below the end of the descent
+
+void AddMesh(Entity& e, const char* mesh, Color color) {
+    auto* r = e.AddComponent<MeshRenderer>();
+    r->SetMesh(mesh);
+    auto m = std::make_shared<Material>(mesh);
+    m->SetColor(color);
+    r->SetSharedMaterial(std::move(m));
+}
+}  // namespace
+
+void BuildHeroRig() {
+    Entity* hero = Entity::Create("Hero");
+    hero->GetTransform().SetPosition({0, c_HeroStartY, 0});
+    hero->AddComponent<Game::HeroBehaviour>();
+    Entity* model = Entity::Create("HeroModel", &hero->GetTransform());
+    model->GetTransform().SetLocalPosition({0, 0.1f, 0});
+    model->GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
+    AddMesh(*model, "Hero", {0.95f, 0.55f, 0.25f});
+
+    Entity* pin = Entity::Create("Pin", &hero->GetTransform());
+    pin->SetLayer(c_PinLayer);
+    pin->GetTransform().SetLocalPosition({0, -c_PinBelowHero, 0});
+    auto* body = pin->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    pin->AddComponent<SphereCollider>()->SetRadius(0.18f);
+    Entity* needle = Entity::Create("Needle", &pin->GetTransform());
+    needle->GetTransform().SetLocalScale({0.5f, 0.9f, 0.5f});
+    AddMesh(*needle, "Pin", {0.75f, 0.78f, 0.82f});
+    auto* slide = pin->AddComponent<Essential::SlideBehaviour>();
+    auto* steer = pin->AddComponent<Game::PinBehaviour>();
+    steer->SlideBehaviour = slide;
+
+    Entity* rig = Entity::Create("CameraRig", &hero->GetTransform());
+    rig->GetTransform().SetLocalPosition({0, -2.0f, 0});
+    auto* moves = rig->AddComponent<SDK::CameraMovementTween>();
+    SDK::CameraMovementStage descent(1.2f), closing(3.0f);
+    descent.Position = {0, -3.0f, 0};
+    descent.Ease = Tween::Ease::OutQuad;
+    closing.Position = {0, -3.5f, -2.5f};
+    closing.Rotation = {4, 0, 0};
+    closing.Ease = Tween::Ease::InOutSine;
+    moves->Stages = {descent, closing};
+    Entity* cameraEntity = Entity::Create("Main Camera", &rig->GetTransform());
+    cameraEntity->SetTag("MainCamera");
+    cameraEntity->GetTransform().SetLocalPosition({0, 0, -12});
+    auto* camera = cameraEntity->AddComponent<Camera>();
+    camera->SetFieldOfView(60);
+    camera->SetBackgroundColor({0.55f, 0.80f, 0.98f, 1});
+    cameraEntity->AddComponent<Game::CameraBehaviour>();
+}
+
+void BuildLevelScene(int levelIndex) {
+    std::shared_ptr<Game::LevelSettingAsset> asset = LevelLibrary::Singleton().Get(levelIndex);
+    if (asset) {
+        Entity::Create("Clusters")->AddComponent<Game::Clusters>()->m_LevelSettingAsset = std::move(asset);
+    } else {
+        // The level's file was refused: say so where the player looks, and play nothing.
+        std::string why = LevelLibrary::Singleton().Error(levelIndex);
+        Debug::LogError("level " + std::to_string(levelIndex) + " cannot be played: " + why);
+        Entity* error = Entity::Create("LevelError");
+        error->GetTransform().SetPosition({0, 0, 0});
+        auto* text = error->AddComponent<Text>();
+        text->SetText("Level " + std::to_string(levelIndex) + " cannot be played:\n" + why);
+        text->SetFontSize(0.3f);
+        text->SetColor({1, 0.3f, 0.3f, 1});
+    }
+    Entity* clouds = Entity::Create("Clouds");
+    clouds->GetTransform().SetPosition({0, 0, 6});
+    clouds->AddComponent<Game::Clouds>();
+    BuildHeroRig();
+}
+
+}  // namespace Korvan::Content

@@ -1,0 +1,13 @@
+#pragma once
+// Keeps a model facing the camera (identity world rotation) whatever its parent's turn: stars
+// laid along a curve and platform labels are flat shapes seen from the front.
+#include "platform/engine/World.h"
+
+namespace Korvan::Content {
+
+class UprightBehaviour : public Engine::Behaviour {
+public:
+    void LateUpdate() override { GetTransform().SetRotation(Engine::Quaternion::Identity()); }
+};
+
+}  // namespace Korvan::Content

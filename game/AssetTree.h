@@ -1,0 +1,41 @@
+#pragma once
+// The registry of the templates gameplay clones at run time, and the burst sound.
+#include <string>
+#include <vector>
+
+#include "essential/SingletonComponent.h"
+#include "platform/engine/Exception.h"
+
+namespace Korvan::Engine {
+class AudioSource;
+}
+namespace Korvan::SDK {
+class ScoreRewardBehaviour;
+}
+
+namespace Korvan::Game {
+
+class EndBehaviour;
+class BombBehaviour;
+class BalloonClusterBehaviour;
+class CloudBehaviour;
+
+class AssetTree : public Essential::SingletonComponent<AssetTree> {
+public:
+    Engine::Ref<EndBehaviour> EndTemplate;
+    Engine::Ref<SDK::ScoreRewardBehaviour> ScoreRewardTemplate;
+    Engine::Ref<BombBehaviour> BombTemplate;
+    Engine::Ref<Engine::Entity> BombParticleObj;
+    std::vector<Engine::Ref<BalloonClusterBehaviour>> BalloonClusterTemplates;
+    Engine::Ref<CloudBehaviour> CloudTemplate;
+    Engine::Ref<Engine::AudioSource> ExplodeAudio;
+
+    // The registry, failing with an exception naming the field when it is not set.
+    template <class T>
+    static T& Require(const Engine::Ref<T>& field, const char* name) {
+        if (!field) throw NullReferenceException(std::string("AssetTree.") + name + " is not set");
+        return *field;
+    }
+};
+
+}  // namespace Korvan::Game

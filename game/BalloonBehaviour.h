@@ -1,0 +1,72 @@
+#pragma once
+// Balloons, their pin-touched models, and bombs.
+#include <memory>
+
+#include "platform/engine/Event.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
+#include "platform/engine/World.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace Korvan::SDK {
+class ExplosionTween;
+}
+
+namespace Korvan::Game {
+
+class BombBehaviour;
+
+// The balloon's visible model; its trigger reports the pin once.
+class BalloonModelBehaviour : public Engine::Behaviour {
+public:
+    static constexpr const char* c_Layer = "BalloonModel";
+
+    Engine::Event<> TriggerEntered;
+    bool m_IsTriggerEntered = false;
+
+    void Start() override;
+    void OnTriggerEnter(Engine::Collider* other) override;
+};
+
+class BalloonBehaviour : public Engine::Behaviour {
+public:
+    static constexpr const char* c_OutlineKey = "_Outline";
+    static constexpr float c_ScoreDelay = 0.2f;
+    static constexpr float c_FusePulseDuration = 0.6f;
+    static constexpr float c_ImpactDelay = 0.2f;
+    static constexpr float c_ThrownLifetime = 2.0f;
+
+    Engine::Ref<Engine::MeshRenderer> MeshRenderer;
+    std::shared_ptr<Engine::Material> FuseMaterial;
+    Engine::Ref<Game::BalloonModelBehaviour> BalloonModelBehaviour;
+    Engine::Ref<SDK::ExplosionTween> ExplosionTween;
+    Engine::Ref<Engine::Entity> ParticleObject;
+    Engine::Event<Engine::Vector3> BombTriggerEntered;
+    Engine::Event<> FuseIgnited;
+
+    void Start() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    void OnModelTriggerEntered();
+    void Explode();
+    void ShowScoreReward();
+    void ChangeToFuse();
+    bool IsFuse() const { return m_IsFuse; }
+    bool IsExploded() const { return m_IsExploded; }
+    bool IsReplacedByBomb() const { return static_cast<bool>(m_BombBehaviour); }
+    void ToBomb(BombBehaviour& bombBehaviour);
+    void OnBombTriggerEntered(Engine::Vector3 explosionPosition);
+    void ShrinkBomb();
+    void ImpactByBomb(Engine::Vector3 explosionPosition);
+    void DelayImpact(Engine::Vector3 explosionPosition);
+    void DeactivateObject();
+
+private:
+    bool m_IsFuse = false;
+    Tween::Tween m_FuseTweener;
+    bool m_IsExploded = false;
+    Engine::Ref<BombBehaviour> m_BombBehaviour;
+};
+
+}  // namespace Korvan::Game

@@ -1,0 +1,95 @@
+#include "game/BalloonClusterBehaviour.h"
+
+#include "essential/Analytics.h"
+#include "essential/DelayTimer.h"
+#include "game/BalloonBehaviour.h"
+#include "game/BalloonClusterConfiguration.h"
+#include "game/BombBehaviour.h"
+#include "kit/extensions/IEnumerableEx.h"
+#include "kit/tween/CycleRotationTween.h"
+#include "platform/engine/Exception.h"
+#include "platform/tween/Tween.h"
+
+namespace Korvan::Game {
+
+using Essential::Analytics;
+
+void BalloonClusterBehaviour::Awake() {
+    Analytics::Guarded([&] {
+        for (auto& b : BalloonBehaviours) {
+            if (!b) throw NullReferenceException("BalloonClusterBehaviour: a balloon is missing");
+            b->FuseIgnited.Add(this, &BalloonClusterBehaviour::OnFuseIgnited);
+            b->BombTriggerEntered.Add(this, &BalloonClusterBehaviour::OnBombTriggerEntered);
+        }
+    });
+}
+
+void BalloonClusterBehaviour::OnDestroy() {
+    Analytics::Guarded([&] {
+        Tween::KillTweensOf(&GetTransform());
+        m_BalloonClusterConfiguration.reset();
+        for (auto& b : BalloonBehaviours) {
+            if (!b) throw NullReferenceException("BalloonClusterBehaviour: a balloon is missing");
+            b->FuseIgnited.Remove(this, &BalloonClusterBehaviour::OnFuseIgnited);
+            b->BombTriggerEntered.Remove(this, &BalloonClusterBehaviour::OnBombTriggerEntered);
+        }
+    });
+}
+
+void BalloonClusterBehaviour::Configure(const BalloonClusterSetting& setting, BalloonClusterBehaviour* pre) {
+    Analytics::Guarded([&] {
+        m_BalloonClusterConfiguration = std::make_shared<BalloonClusterConfiguration>(*this, setting, pre);
+        m_BalloonClusterConfiguration->Configure(CycleRotationTween.Get());
+    });
+}
+
+std::optional<std::string> BalloonClusterBehaviour::GetClusterType() const {
+    constexpr size_t c_Prefix = 15;  // "BalloonCluster_"
+    const std::string& name = GetEntity().Name();
+    if (name.size() < c_Prefix) return std::nullopt;
+    std::string type = name.substr(c_Prefix);
+    for (size_t at; (at = type.find("(Clone)")) != std::string::npos;) type.erase(at, 7);
+    return type;
+}
+
+void BalloonClusterBehaviour::ReplaceBallonToBomb(BombBehaviour& bomb) {
+    Analytics::Guarded([&] {
+        std::vector<BalloonBehaviour*> plain;
+        for (auto& b : BalloonBehaviours)
+            if (b && !b->IsFuse()) plain.push_back(b.Get());
+        if (BalloonBehaviour* chosen = Common::SDK::IEnumerableEx::Random(plain)) chosen->ToBomb(bomb);
+    });
+}
+
+void BalloonClusterBehaviour::OnFuseIgnited() {
+    Analytics::Guarded([&] {
+        Sink();
+        ExplodeAllBallons();
+    });
+}
+
+void BalloonClusterBehaviour::Sink() {
+    Analytics::Guarded([&] {
+        float y = GetTransform().Position().y;
+        Tween::MoveY(GetTransform(), y - c_SinkDistance, c_SinkDuration).SetEase(Tween::Ease::OutBack);
+    });
+}
+
+void BalloonClusterBehaviour::ExplodeAllBallons() {
+    Analytics::Guarded([&] {
+        for (size_t i = 0; i < BalloonBehaviours.size(); ++i) {
+            BalloonBehaviour& b = *BalloonBehaviours[i];
+            b.ShrinkBomb();
+            Essential::DelayTimer::Create(static_cast<float>(i) * c_ExplodeDelay, Engine::Callback<>(&b, &BalloonBehaviour::Explode));
+        }
+    });
+}
+
+void BalloonClusterBehaviour::OnBombTriggerEntered(Engine::Vector3 explosionPosition) {
+    Analytics::Guarded([&] {
+        for (auto& b : BalloonBehaviours)
+            if (b) b->ImpactByBomb(explosionPosition);
+    });
+}
+
+}  // namespace Korvan::Game

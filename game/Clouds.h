@@ -1,0 +1,40 @@
+#pragma once
+// Scenery: clouds on both sides of the play column down to the depth of the cluster column, and
+// marker components for the level's decoration.
+#include "platform/engine/World.h"
+
+namespace Korvan::Game {
+
+class CloudBehaviour;
+
+class Clouds : public Engine::Behaviour {
+public:
+    static constexpr float c_DropPerCluster = 3.75f;
+    static inline int s_BalloonClusterCount = 1;
+
+    Engine::Ref<CloudBehaviour> m_PreCloudBehaviour;
+
+    void Start() override;
+
+private:
+    Engine::Routine LayClouds();
+};
+
+class CloudBehaviour : public Engine::Behaviour {
+public:
+    static constexpr float c_MinX = 7, c_MaxX = 17;
+    static constexpr float c_MinZ = -2, c_MaxZ = 2;
+    static constexpr float c_MinYDistance = 5, c_MaxYDistance = 10;
+
+    void Lay(Engine::Transform& cloudsTrans, CloudBehaviour* preCloudBehaviour);
+};
+
+class FenceBehaviour : public Engine::Behaviour {};
+class FenceSegmentBehaviour : public Engine::Behaviour {};
+class FencesBehaviour : public Engine::Behaviour {};
+class FlowerbedBehaviour : public Engine::Behaviour {};
+class PlantBehaviour : public Engine::Behaviour {};
+class PlantModelBehaviour : public Engine::Behaviour {};
+class WateringCanBehaviour : public Engine::Behaviour {};
+
+}  // namespace Korvan::Game

@@ -1,0 +1,64 @@
+#pragma once
+// The pin the player steers sideways; thrown away by a bomb.
+#include "platform/engine/World.h"
+
+namespace Korvan::Essential {
+class SlideBehaviour;
+}
+
+namespace Korvan::Game {
+
+class PinBehaviour : public Engine::Behaviour {
+public:
+    static constexpr float c_MinX = -1.5f;
+    static constexpr float c_Speed = 6.0f;
+    static constexpr float c_ImpactDelay = 0.2f;
+    static constexpr float c_ThrownLifetime = 2.0f;
+
+    Engine::Ref<Essential::SlideBehaviour> SlideBehaviour;
+
+    // The last pin that woke.
+    static PinBehaviour* Instance() { return s_Instance.Get(); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnSlidStarted();
+    void OnHorizontalSliding(float xDelta);
+    void ImpactByBomb(Engine::Vector3 explosionPosition);
+    void DelayImpact(Engine::Vector3 explosionPosition);
+    void DeactivateObject();
+
+private:
+    static inline Engine::Ref<PinBehaviour> s_Instance;
+};
+
+// Carries the pin down through the level in three steps driven by game states.
+class HeroBehaviour : public Engine::Behaviour {
+public:
+    static constexpr float c_BeginDuration = 1.2f;
+    static constexpr float c_Speed = 2.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnPlaying();
+    void OnWin();
+    void OnWon();
+    void OnLose();
+    void OnLost();
+    void BeginMove();
+    void Move();
+    void EndMove();
+    void StopMove();
+};
+
+// Marks the game camera.
+class CameraBehaviour : public Engine::Behaviour {
+public:
+    static CameraBehaviour* Instance() { return s_Instance.Get(); }
+    void Awake() override { s_Instance = this; }
+
+private:
+    static inline Engine::Ref<CameraBehaviour> s_Instance;
+};
+
+}  // namespace Korvan::Game

@@ -1,0 +1,22 @@
+#pragma once
+// The play values that tie the cluster column, the hero's descent and the end zone together.
+#include "essential/SingletonComponent.h"
+
+namespace Korvan::Game {
+
+class Shared : public Essential::SingletonComponent<Shared> {
+public:
+    // World y of the lowest cluster of the current level (set when spawning ends).
+    static inline float s_LastBalloonClusterY = 0.0f;
+    // Gap between the lowest cluster and the end zone's origin.
+    static constexpr float c_EndYOffset = 3.0f;
+    // Height of the end zone: the chosen end curve's height + 0.5 (set when the end zone lays out).
+    static inline float s_EndHeight = 5.5f;
+    // The physics layer of the pin's collider; pin triggers accept contacts only from it.
+    static constexpr const char* c_PinLayer = "Pin";
+
+    // True when `other` is a collider on the pin's layer.
+    static bool IsPin(const Engine::Collider* other);
+};
+
+}  // namespace Korvan::Game

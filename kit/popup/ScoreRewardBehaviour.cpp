@@ -1,0 +1,39 @@
+#include "kit/popup/ScoreRewardBehaviour.h"
+
+#include "essential/Analytics.h"
+#include "essential/Score.h"
+#include "kit/extensions/TextEx.h"
+#include "platform/engine/Exception.h"
+
+namespace Korvan::SDK {
+
+using Essential::Analytics;
+
+ScoreRewardBehaviour* ScoreRewardBehaviour::Show(const ScoreRewardBehaviour& tpl, int score, Engine::Vector3 pos,
+                                                 Engine::Vector3 euler) {
+    ScoreRewardBehaviour* shown = nullptr;
+    Analytics::Guarded([&] {
+        auto& total = Essential::Score::Singleton();
+        total.SetValue(total.Value() + score);
+        ScoreRewardBehaviour* clone = Engine::Instantiate(tpl, pos, Engine::Quaternion::Euler(euler));
+        clone->SetScore(score);
+        shown = clone;
+    });
+    return shown;
+}
+
+void ScoreRewardBehaviour::SetScore(int score) {
+    if (!ScoreText) throw NullReferenceException("ScoreRewardBehaviour.ScoreText is not set");
+    ScoreText->SetText("+" + std::to_string(score));
+}
+
+void ScoreRewardBehaviour::SetColor(Engine::Color color) {
+    if (!ScoreText) throw NullReferenceException("ScoreRewardBehaviour.ScoreText is not set");
+    ScoreText->SetColor(color);
+}
+
+void ScoreRewardBehaviour::SetColor(const std::string& hexColor) {
+    TextEx::SetColor(ScoreText.Get(), hexColor);
+}
+
+}  // namespace Korvan::SDK

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# --help and --version work; bad input gets a clear error naming what and where.
+set -uo pipefail
+korvan=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+"$korvan" --help | grep -q "play" || fail "--help does not list play"
+"$korvan" --version | grep -q "^korvan " || fail "--version"
+"$korvan" play --headless --frames 0 >/dev/null 2>&1 && fail "--frames 0 accepted"
+out=$("$korvan" analytics --data-dir "$tmp/none" 2>&1) && fail "analytics on a missing store succeeded"
+echo "$out" | grep -q "$tmp/none" || fail "the error does not name the path: $out"
+# An unusable data directory: said so with its path, and the game still runs.
+touch "$tmp/file"
+out=$("$korvan" play --headless --frames 10 --data-dir "$tmp/file/sub" 2>&1) || fail "the game did not run: $out"
+echo "$out" | grep -q "$tmp/file/sub" || fail "the message does not name the directory: $out"
+echo "$out" | grep -q "Startup" || fail "no game states printed"
+echo ok
