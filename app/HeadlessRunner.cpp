@@ -2,15 +2,13 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <ostream>
 
 #include "app/Bot.h"
 #include "app/LevelReport.h"
 #include "app/StateEcho.h"
-#include "kit/math/PseudoRandom.h"
-#include "platform/engine/Random.h"
+#include "app/RunSeed.h"
 #include "platform/engine/World.h"
 
 namespace Korvan::App {
@@ -21,9 +19,7 @@ constexpr int c_MaxFramesPerLevel = 60 * 240;  // a level that takes four minute
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-    uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Engine::Random::InitState(seed);
-    Common::PseudoRandom::SetReplaySeed(seed);
+    SeedRun(options.seed);
     Engine::World world;
     Content::ConfigureWorld(world, options.content);
     std::unique_ptr<StateEcho> echo;

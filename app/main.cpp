@@ -2,11 +2,13 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <sstream>
 
 #include "app/AnalyticsCommand.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayerData.h"
+#include "app/WindowRunner.h"
 #include "platform/engine/Debug.h"
 
 #ifndef KORVAN_VERSION
@@ -37,8 +39,24 @@ int main(int argc, char** argv) {
     play->add_flag("--json", json, "With --bot: one JSON object per level");
     play->add_option("--frames", frames, "Frames to run headless (1/60 s each)")->check(CLI::PositiveNumber);
     play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
+    std::string size = "540x960";
+    play->add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
     play->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
     play->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
+
+    auto* shot = cli.add_subcommand("screenshot", "Render a moment of a level offscreen to a PNG file");
+    int shotLevel = 1;
+    float shotAt = 2.0f;
+    bool shotBot = false;
+    std::string shotOut;
+    std::optional<uint32_t> shotSeed;
+    shot->add_option("--level", shotLevel, "Level to play")->check(CLI::Range(1, 20));
+    shot->add_option("--at", shotAt, "Seconds of game time after start-up")->check(CLI::NonNegativeNumber);
+    shot->add_flag("--bot", shotBot, "Let the bot play until then");
+    shot->add_option("--out", shotOut, "PNG file to write")->required();
+    shot->add_option("--size", size, "Image size WIDTHxHEIGHT")->capture_default_str();
+    shot->add_option("--seed", shotSeed, "Seed of the random generator");
+    shot->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
 
     auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
     bool analyticsJson = false;
@@ -50,6 +68,28 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (*analytics) return App::PrintAnalytics(dataDir, analyticsJson, tail, std::cout, std::cerr);
+
+    int width = 0, height = 0;
+    char x = 0;
+    std::istringstream sizeText(size);
+    if (!(sizeText >> width >> x >> height) || x != 'x' || width < 64 || height < 64 || width > 8192 || height > 8192) {
+        std::cerr << "korvan: --size must be WIDTHxHEIGHT in pixels (64 to 8192), not \"" << size << "\"\n";
+        return 2;
+    }
+
+    if (*shot) {
+        Engine::Debug::SetEchoMinimum(Engine::LogType::Warning);
+        App::ScreenshotOptions options;
+        options.level = shotLevel;
+        options.at = shotAt;
+        options.bot = shotBot;
+        options.out = shotOut;
+        options.width = width;
+        options.height = height;
+        options.seed = shotSeed;
+        options.content.contentDir = contentDir;
+        return App::RunScreenshot(options, std::cout, std::cerr);
+    }
 
     Engine::Debug::SetEchoToStderr(true);
     Engine::Debug::SetEchoMinimum(Engine::LogType::Warning);
@@ -65,8 +105,13 @@ int main(int argc, char** argv) {
         options.content.contentDir = contentDir;
         rc = App::RunHeadless(options, std::cout, std::cerr);
     } else {
-        std::cerr << "korvan: the window is not available in this build yet; use --headless\n";
-        rc = 2;
+        App::WindowRunOptions options;
+        options.width = width;
+        options.height = height;
+        options.bot = bot;
+        options.seed = seed;
+        options.content.contentDir = contentDir;
+        rc = App::RunWindow(options, std::cout, std::cerr);
     }
     App::ClosePlayerData();
     return rc;

@@ -196,7 +196,7 @@ SDK::ScoreRewardBehaviour* BuildScorePopup() {
 Game::CloudBehaviour* BuildCloud() {
     Entity* root = World::Current().CreateTemplate("Cloud");
     Entity* model = Child(*root, "Model");
-    model->GetTransform().SetLocalScale({4, 4, 4});
+    model->GetTransform().SetLocalScale({7, 7, 7});
     AddMesh(*model, "Cloud", MakeMaterial("Cloud", {0.96f, 0.97f, 1.0f}));
     return root->AddComponent<Game::CloudBehaviour>();
 }

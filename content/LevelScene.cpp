@@ -61,13 +61,12 @@ void BuildHeroRig() {
     SDK::CameraMovementStage descent(1.2f), closing(3.0f);
     descent.Position = {0, -3.0f, 0};
     descent.Ease = Tween::Ease::OutQuad;
-    closing.Position = {0, -3.5f, -2.5f};
-    closing.Rotation = {4, 0, 0};
+    closing.Position = {0, -1.4f, -2.5f};
     closing.Ease = Tween::Ease::InOutSine;
     moves->Stages = {descent, closing};
     Entity* cameraEntity = Entity::Create("Main Camera", &rig->GetTransform());
     cameraEntity->SetTag("MainCamera");
-    cameraEntity->GetTransform().SetLocalPosition({0, 0, -12});
+    cameraEntity->GetTransform().SetLocalPosition({0, 0, -8.5f});
     auto* camera = cameraEntity->AddComponent<Camera>();
     camera->SetFieldOfView(60);
     camera->SetBackgroundColor({0.55f, 0.80f, 0.98f, 1});
@@ -90,7 +89,7 @@ void BuildLevelScene(int levelIndex) {
         text->SetColor({1, 0.3f, 0.3f, 1});
     }
     Entity* clouds = Entity::Create("Clouds");
-    clouds->GetTransform().SetPosition({0, 0, 6});
+    clouds->GetTransform().SetPosition({0, 0, 14});
     clouds->AddComponent<Game::Clouds>();
     BuildHeroRig();
 }

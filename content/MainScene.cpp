@@ -3,6 +3,7 @@
 #include "content/GameTemplates.h"
 #include "content/LevelAssets.h"
 #include "content/Startup.h"
+#include "content/UiCanvas.h"
 #include "essential/EntryGameStateFlow.h"
 #include "essential/LevelManager.h"
 #include "essential/View.h"
@@ -16,7 +17,9 @@ void BuildMainScene(const std::filesystem::path& contentDir) {
     auto* levels = Entity::Create("LevelManager")->AddComponent<Essential::LevelManager>();
     levels->LevelMode = Essential::LevelMode::Scene;
     levels->MinRandomLevelIndex = 1;
-    Entity::Create("View")->AddComponent<Essential::View>();
+    Entity* view = Entity::Create("View");
+    view->AddComponent<Essential::View>();
+    BuildUiCanvas(*view);
     auto* tree = Entity::Create("AssetTree")->AddComponent<Game::AssetTree>();
     BuildGameTemplates(*tree);
     LevelLibrary::Singleton().Load(contentDir, c_LevelCount, *tree);

@@ -42,7 +42,8 @@ struct ColliderProxy {
     std::unique_ptr<btCompoundShape> compound;  // Body: the shape at the collider's centre offset
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
 
-    btRigidBody* Body() const { return kind == ProxyKind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    // The Bullet body, read from the object itself: `kind` may already name what it is becoming.
+    btRigidBody* Body() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
 };
 
 }  // namespace detail

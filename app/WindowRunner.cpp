@@ -1,0 +1,122 @@
+#include "app/WindowRunner.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "app/Bot.h"
+#include "app/RunSeed.h"
+#include "essential/SystemUtility.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+
+namespace Korvan::App {
+
+namespace {
+Input::PointerKind KindOf(const Render::PointerEvent& e) { return e.touch ? Input::PointerKind::Touch : Input::PointerKind::Mouse; }
+
+// Feeds the window's pointer to the input layer, so a drag is a slide; pauses the game while
+// the window is in the background.
+void Connect(Render::Window& window, Engine::World& world, bool feedPointer) {
+    if (feedPointer) {
+        window.onPointerDown = [](const Render::PointerEvent& e) { Input::PointerDown(e.position, KindOf(e)); };
+        window.onPointerMove = [](const Render::PointerEvent& e) {
+            if (e.pressed) Input::PointerMove(e.position, KindOf(e));
+        };
+        window.onPointerUp = [](const Render::PointerEvent& e) { Input::PointerUp(e.position, KindOf(e)); };
+    }
+    window.onKeyDown = [&world](const Render::KeyEvent& k) {
+        if (k.back && !k.repeat) world.Quit();  // the back key leaves the game
+    };
+    auto pause = [&world](bool paused) {
+        world.SetApplicationPaused(paused);
+        if (paused)
+            Essential::SystemUtility::PauseGame(false);
+        else
+            Essential::SystemUtility::ResumeGame();
+    };
+    window.onFocusChanged = [pause](bool focused) { pause(!focused); };
+    window.onMinimizedChanged = [pause](bool minimized) { pause(minimized); };
+    window.onQuit = [&world] { world.Quit(); };
+}
+}  // namespace
+
+int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        err << "korvan: there is no display to open a window on; run `korvan play --headless` (add --bot to watch the bot)\n";
+        return 2;
+    }
+    SeedRun(options.seed);
+    Engine::World world;
+    std::unique_ptr<Render::Window> window;
+    try {
+        window = std::make_unique<Render::Window>(Render::WindowOptions{options.width, options.height, "Korvan", false, true, true});
+    } catch (const Render::WindowError& e) {
+        err << "korvan: cannot open a window: " << e.what() << "; run `korvan play --headless` instead\n";
+        return 2;
+    }
+    Content::ConfigureWorld(world, options.content);
+    Render::Renderer::Get().SetWindow(window.get());
+    Audio::AudioSystem::OpenDevice();
+    Connect(*window, world, !options.bot);
+    world.Boot();
+
+    Bot bot;
+    auto last = std::chrono::steady_clock::now();
+    while (window->PumpEvents() && !world.QuitRequested()) {
+        auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (options.bot) {
+            bot.Tick();
+            for (const LevelResult& r : bot.Consume()) out << "level " << r.level << (r.won ? " won" : " lost") << ", score " << r.score << '\n';
+        }
+        world.Step(dt);
+    }
+    Audio::AudioSystem::CloseDevice();
+    return 0;
+}
+
+int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.out.empty()) {
+        err << "korvan screenshot: --out FILE.png is required\n";
+        return 1;
+    }
+    std::string why;
+    if (!Render::Window::OffscreenAvailable(&why)) {
+        err << "korvan screenshot: no offscreen OpenGL context: " << why << '\n';
+        return 1;
+    }
+    SeedRun(options.seed);
+    // A screenshot plays the requested level from a blank slate and saves nothing.
+    Engine::Prefs::OpenInMemory();
+    Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
+    Engine::World world;
+    Render::Window window(Render::WindowOptions{options.width, options.height, "Korvan", true, false, false});
+    Content::ConfigureWorld(world, options.content);
+    Render::Renderer::Get().SetWindow(&window);
+    Render::Renderer::Get().SetPresent(false);
+    world.Boot();
+    Bot bot;
+    constexpr float c_Frame = 1.0f / 60.0f;
+    int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
+    for (int i = 0; i < frames; ++i) {
+        if (options.bot) bot.Tick();
+        world.Step(c_Frame);
+    }
+    try {
+        Render::Renderer::Get().SavePng(options.out);
+    } catch (const std::exception& e) {
+        err << "korvan screenshot: " << e.what() << '\n';
+        return 1;
+    }
+    out << options.out.string() << '\n';
+    return 0;
+}
+
+}  // namespace Korvan::App

@@ -1,0 +1,38 @@
+#pragma once
+// The game in a window (or offscreen, for screenshots): the renderer, sound, the mouse or a
+// finger as the slide, Escape as the back key, pause on focus loss.
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+#include "content/Startup.h"
+
+namespace Korvan::App {
+
+struct WindowRunOptions {
+    int width = 540;
+    int height = 960;
+    bool bot = false;
+    std::optional<uint32_t> seed;
+    Content::ContentOptions content;
+};
+
+// Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason).
+int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
+
+struct ScreenshotOptions {
+    int level = 1;
+    float at = 0;  // seconds of game time after start-up
+    bool bot = false;
+    std::filesystem::path out;
+    int width = 540;
+    int height = 960;
+    std::optional<uint32_t> seed;
+    Content::ContentOptions content;
+};
+
+// Renders offscreen (no display needed) and saves one PNG. Exit code 0, or 1 with the reason.
+int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace Korvan::App
