@@ -67,8 +67,11 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     world.Boot();
 
     Bot bot;
-    auto last = std::chrono::steady_clock::now();
-    while (window->PumpEvents() && !world.QuitRequested()) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    int frames = 0;
+    while (window->PumpEvents() && !world.QuitRequested() && (options.frames <= 0 || frames < options.frames)) {
+        ++frames;
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -77,6 +80,10 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
             for (const LevelResult& r : bot.Consume()) out << "level " << r.level << (r.won ? " won" : " lost") << ", score " << r.score << '\n';
         }
         world.Step(dt);
+    }
+    if (options.frames > 0) {
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        out << frames << " frames in " << seconds << " s: " << (frames / seconds) << " frames/s\n";
     }
     Audio::AudioSystem::CloseDevice();
     return 0;

@@ -14,6 +14,7 @@ struct WindowRunOptions {
     int width = 540;
     int height = 960;
     bool bot = false;
+    int frames = 0;  // when > 0: quit after that many frames and print the frame rate
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
 };

@@ -29,7 +29,6 @@ int main(int argc, char** argv) {
 
     auto* play = cli.add_subcommand("play", "Play the game");
     bool headless = false;
-    int frames = 600;
     std::optional<uint32_t> seed;
     bool bot = false, json = false;
     int levels = 1;
@@ -37,7 +36,9 @@ int main(int argc, char** argv) {
     play->add_flag("--bot", bot, "Let the bot play");
     play->add_option("--levels", levels, "Levels the bot plays")->check(CLI::PositiveNumber);
     play->add_flag("--json", json, "With --bot: one JSON object per level");
-    play->add_option("--frames", frames, "Frames to run headless (1/60 s each)")->check(CLI::PositiveNumber);
+    std::optional<int> framesOption;
+    play->add_option("--frames", framesOption, "Frames to run: headless 1/60 s each (default 600); in a window, then print the frame rate")
+        ->check(CLI::PositiveNumber);
     play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
     std::string size = "540x960";
     play->add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (headless) {
         App::HeadlessOptions options;
-        options.frames = frames;
+        options.frames = framesOption.value_or(600);
         options.bot = bot;
         options.levels = levels;
         options.json = json;
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         options.width = width;
         options.height = height;
         options.bot = bot;
+        options.frames = framesOption.value_or(0);
         options.seed = seed;
         options.content.contentDir = contentDir;
         rc = App::RunWindow(options, std::cout, std::cerr);
