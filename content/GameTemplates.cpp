@@ -6,6 +6,7 @@
 
 #include "content/Layers.h"
 #include "content/UprightBehaviour.h"
+#include "essential/utility/ParticleSystemDestruct.h"
 #include "game/AssetTree.h"
 #include "game/BalloonBehaviour.h"
 #include "game/BalloonClusterBehaviour.h"
@@ -142,6 +143,7 @@ Game::BalloonClusterBehaviour* BuildCluster(const ClusterLayout& layout, const s
         auto* shake = model->AddComponent<SDK::ExplosionTween>();
         Entity* effect = Child(*balloon, "Burst");
         AddBurst(*effect, color->color(), 14, 2.5f, 0.45f, 0.12f);
+        effect->AddComponent<Essential::ParticleSystemDestruct>();  // switches itself off when done
         effect->SetActive(false);
 
         auto* b = balloon->AddComponent<Game::BalloonBehaviour>();
@@ -176,6 +178,7 @@ Game::BombBehaviour* BuildBomb() {
 Entity* BuildBombExplosion() {
     Entity* root = World::Current().CreateTemplate("BombExplosion");
     AddBurst(*root, {1.0f, 0.55f, 0.15f}, 48, 5.0f, 0.8f, 0.22f);
+    root->AddComponent<Essential::ParticleSystemDestruct>()->OnlyDeactivate = false;  // each clone goes when done
     return root;
 }
 

@@ -3,6 +3,7 @@
 #include "content/LevelAssets.h"
 #include "content/Layers.h"
 #include "essential/input/SlideBehaviour.h"
+#include "essential/screen/CameraCompatibilityBehaviour.h"
 #include "game/Clouds.h"
 #include "game/Clusters.h"
 #include "game/PinBehaviour.h"
@@ -71,6 +72,7 @@ void BuildHeroRig() {
     camera->SetFieldOfView(60);
     camera->SetBackgroundColor({0.55f, 0.80f, 0.98f, 1});
     cameraEntity->AddComponent<Game::CameraBehaviour>();
+    cameraEntity->AddComponent<SDK::CameraCompatibilityBehaviour>();  // a wider view on narrow phones
 }
 
 void BuildLevelScene(int levelIndex) {

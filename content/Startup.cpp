@@ -8,6 +8,7 @@
 #include "essential/AnalyticsInitializer.h"
 #include "essential/Framework.h"
 #include "essential/input/SlideInputComposite.h"
+#include "essential/screen/ScreenCompatibility.h"
 #include "essential/utility/HapticsBehaviour.h"
 
 namespace Korvan::Content {
@@ -20,6 +21,7 @@ void ConfigureWorld(Engine::World& world, const ContentOptions& options) {
 
     world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);
     world.AddStartupHookBeforeSceneLoad(&Essential::SlideInputComposite::Register);
+    world.AddStartupHookBeforeSceneLoad(&Essential::ScreenCompatibility::Init);
 
     world.AddStartupHookAfterSceneLoad(&Essential::Internal::AnalyticsInitializer::InitAnalytics);
     world.AddStartupHookAfterSceneLoad(&Essential::AnalyticsBehaviour::Lay);

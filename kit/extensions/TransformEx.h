@@ -1,6 +1,7 @@
 #pragma once
 // Core transform extensions: single coordinates and scale components, and reset.
 // Other transform extensions live beside these in the same namespace.
+#include "essential/screen/TransformEx.h"
 #include "platform/engine/Transform.h"
 
 namespace Korvan::SDK::TransformEx {
@@ -27,5 +28,10 @@ void SetScaleZ(Engine::Transform* trans, float z);
 
 // Local rotation identity, local scale one, local position zero, in that order.
 void Reset(Engine::Transform* trans);
+
+// Moves an object placed against a screen edge to the same edge of the safe area.
+inline void AnchorSafeArea(Engine::Transform* transform, Essential::SafeAreaAnchorPresets preset, float offset) {
+    Essential::TransformEx::AnchorSafeArea(transform, preset, offset);
+}
 
 }  // namespace Korvan::SDK::TransformEx
