@@ -105,7 +105,7 @@ constexpr std::string_view c_Json = R"json({
 
 SlideControls::SlideControls() : SlideControls(c_Json) {}
 
-SlideControls::SlideControls(std::string_view json) : m_Asset(Input::InputActionAsset::FromJson(json)) {
+SlideControls::SlideControls(std::string_view json) : InputControls("SlideControls", json) {
     m_SlideMap = m_Asset->FindActionMap("SlideMap", true);
     m_SlideMap_SlideAction = m_SlideMap->FindAction("SlideAction", true);
 }
@@ -116,59 +116,11 @@ void SlideControls::Dispose() {
     m_SlideMap = nullptr;
     m_SlideMap_SlideAction = nullptr;
     m_SlideMapActionsCallbackInterface = nullptr;
-    m_Asset.reset();
-}
-
-std::optional<Input::InputBinding> SlideControls::BindingMask() const {
-    return m_Asset ? m_Asset->BindingMask() : std::nullopt;
-}
-void SlideControls::SetBindingMask(std::optional<Input::InputBinding> mask) {
-    if (m_Asset) m_Asset->SetBindingMask(std::move(mask));
-}
-std::optional<std::vector<Input::PointerKind>> SlideControls::Devices() const {
-    return m_Asset ? m_Asset->Devices() : std::nullopt;
-}
-void SlideControls::SetDevices(std::optional<std::vector<Input::PointerKind>> devices) {
-    if (m_Asset) m_Asset->SetDevices(std::move(devices));
-}
-const std::vector<Input::InputControlScheme>& SlideControls::ControlSchemes() const {
-    static const std::vector<Input::InputControlScheme> none;
-    return m_Asset ? m_Asset->ControlSchemes() : none;
-}
-bool SlideControls::Contains(const Input::InputAction& action) const { return m_Asset && m_Asset->Contains(action); }
-std::vector<Input::InputAction*> SlideControls::GetEnumerator() const {
-    return m_Asset ? m_Asset->Actions() : std::vector<Input::InputAction*>{};
-}
-void SlideControls::Enable() {
-    if (m_Asset) m_Asset->Enable();
-}
-void SlideControls::Disable() {
-    if (m_Asset) m_Asset->Disable();
+    DisposeAsset();
 }
 
 void SlideControls::SlideMapActions::SetCallbacks(ISlideMapActions* instance) {
-    Input::InputAction& action = SlideAction();
-    if (ISlideMapActions* previous = m_Wrapper->m_SlideMapActionsCallbackInterface) {
-        action.Started.Remove(previous, &ISlideMapActions::OnSlideAction);
-        action.Performed.Remove(previous, &ISlideMapActions::OnSlideAction);
-        action.Canceled.Remove(previous, &ISlideMapActions::OnSlideAction);
-    }
-    m_Wrapper->m_SlideMapActionsCallbackInterface = instance;
-    if (instance) {
-        action.Started.Add(instance, &ISlideMapActions::OnSlideAction);
-        action.Performed.Add(instance, &ISlideMapActions::OnSlideAction);
-        action.Canceled.Add(instance, &ISlideMapActions::OnSlideAction);
-    }
+    SwapCallbacks(SlideAction(), m_Wrapper->m_SlideMapActionsCallbackInterface, instance, &ISlideMapActions::OnSlideAction);
 }
-
-const Input::InputControlScheme& SlideControls::Scheme(int& index, std::string_view name) {
-    if (!m_Asset) throw Input::InputActionError("SlideControls: the asset has been disposed.");
-    if (index == -1) index = m_Asset->FindControlSchemeIndex(name);
-    if (index < 0)
-        throw Input::InputActionError("Input actions 'SlideControls': no control scheme '" + std::string(name) + "'.");
-    return m_Asset->ControlSchemes()[static_cast<size_t>(index)];
-}
-const Input::InputControlScheme& SlideControls::PCScheme() { return Scheme(m_PCSchemeIndex, "PC"); }
-const Input::InputControlScheme& SlideControls::MobileScheme() { return Scheme(m_MobileSchemeIndex, "Mobile"); }
 
 }  // namespace Korvan::Essential

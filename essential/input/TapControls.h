@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/input/InputActionAsset.h"
+#include "essential/input/InputControls.h"
 
 namespace Korvan::Essential {
 
@@ -16,29 +16,15 @@ public:
     virtual void OnTapAction(const Input::CallbackContext& context) = 0;
 };
 
-class TapControls {
+class TapControls : public InputControls {
 public:
     // Builds the asset from the embedded text; fails (InputActionError) without the map or action.
     TapControls();
     explicit TapControls(std::string_view json);
-    TapControls(const TapControls&) = delete;
-    TapControls& operator=(const TapControls&) = delete;
 
     static std::string_view Json();
 
-    // Null after Dispose.
-    Input::InputActionAsset* Asset() const { return m_Asset.get(); }
     void Dispose();
-
-    std::optional<Input::InputBinding> BindingMask() const;
-    void SetBindingMask(std::optional<Input::InputBinding> mask);
-    std::optional<std::vector<Input::PointerKind>> Devices() const;
-    void SetDevices(std::optional<std::vector<Input::PointerKind>> devices);
-    const std::vector<Input::InputControlScheme>& ControlSchemes() const;
-    bool Contains(const Input::InputAction& action) const;
-    std::vector<Input::InputAction*> GetEnumerator() const;
-    void Enable();
-    void Disable();
 
     class TapMapActions {
     public:
@@ -56,18 +42,10 @@ public:
     };
     TapMapActions TapMap() { return TapMapActions(*this); }
 
-    const Input::InputControlScheme& PCScheme();
-    const Input::InputControlScheme& MobileScheme();
-
 private:
-    const Input::InputControlScheme& Scheme(int& index, std::string_view name);
-
-    std::unique_ptr<Input::InputActionAsset> m_Asset;
     Input::InputActionMap* m_TapMap = nullptr;
     ITapMapActions* m_TapMapActionsCallbackInterface = nullptr;
     Input::InputAction* m_TapMap_TapAction = nullptr;
-    int m_PCSchemeIndex = -1;
-    int m_MobileSchemeIndex = -1;
 };
 
 }  // namespace Korvan::Essential
