@@ -70,6 +70,7 @@ private:
     friend class World;
     friend class Entity;
     Entity* m_Entity = nullptr;
+    size_t m_IndexInEntity = 0;
     int m_Order = 0;
     unsigned m_Hooks = 0;  // which of Update/LateUpdate/FixedUpdate the type overrides
     bool m_Registered = false;

@@ -33,6 +33,7 @@ void Entity::Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
     ref.m_Order = order;
     ref.m_Hooks = hooks;
     ref.m_Cloner = cloner;
+    ref.m_IndexInEntity = m_Components.size();
     m_Components.push_back(std::move(c));
     World::Current().OnComponentAttached(ref);
 }

@@ -76,6 +76,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // In order of attachment. A slot may be empty (null) where a component was destroyed: holes
+    // are closed now and then rather than on every removal, so that removing one of many
+    // components (the timers on their host) costs the same as removing one of few.
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
 private:
@@ -95,6 +98,7 @@ private:
     bool m_ActiveInHierarchy = true;
     int m_Scene = -1;
     size_t m_WorldIndex = 0;
+    size_t m_ComponentHoles = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
 };

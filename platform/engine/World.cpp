@@ -226,7 +226,7 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
     ctx.Map(&original, e);
     ctx.Map(&ot, &t);
     for (const auto& c : original.m_Components) {
-        if (c.get() == &ot || c->IsDestroyPending()) continue;
+        if (!c || c.get() == &ot || c->IsDestroyPending()) continue;
         std::unique_ptr<Component> copy = c->m_Cloner ? c->m_Cloner(*c) : nullptr;
         if (!copy) continue;
         ctx.Map(c.get(), copy.get());
@@ -293,6 +293,7 @@ void World::Destroy(Object* o) {
             stack.pop_back();
             x->m_DestroyPending = true;
             for (auto& c : x->m_Components) {
+                if (!c) continue;
                 c->m_DestroyPending = true;
                 c->m_Runs = false;
             }
@@ -333,14 +334,16 @@ void World::FlushDestroyed() {
                     stack.push_back(&(*it)->GetEntity());
             }
             for (Entity* x : tree)
-                for (auto& c : x->m_Components) BecomeDormant(*c);
+                for (auto& c : x->m_Components)
+                    if (c) BecomeDormant(*c);
             for (Entity* x : tree) {
                 for (auto& c : x->m_Components)
-                    if (c->m_Awoken) {
+                    if (c && c->m_Awoken) {
                         c->m_Awoken = false;
                         Guard([&] { c->OnDestroy(); });
                     }
-                for (auto& c : x->m_Components) m_Scheduler.StopAllOf(c.get());
+                for (auto& c : x->m_Components)
+                    if (c) m_Scheduler.StopAllOf(c.get());
                 for (auto& s : m_Systems) s->OnEntityDeactivated(*x);
             }
             entities.push_back(e);
@@ -369,14 +372,24 @@ void World::FlushDestroyed() {
                       m_WakeBatch.end());
 
     // Phase 3: delete.
+    std::vector<Entity*> holed;
     for (Component* c : components) {
-        if (c->m_Entity->m_DestroyPending) continue;  // goes with its entity
-        auto& v = c->m_Entity->m_Components;
-        auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != v.end()) {
+        Entity& owner = *c->m_Entity;
+        if (owner.m_DestroyPending) continue;  // goes with its entity
+        auto& v = owner.m_Components;
+        if (c->m_IndexInEntity < v.size() && v[c->m_IndexInEntity].get() == c) {
             c->m_Destroyed = true;
-            v.erase(it);
+            v[c->m_IndexInEntity].reset();
+            if (owner.m_ComponentHoles++ == 0) holed.push_back(&owner);
         }
+    }
+    for (Entity* e : holed) {
+        // Close the holes once they are half the list: each removal then costs O(1) on average.
+        auto& v = e->m_Components;
+        if (e->m_ComponentHoles * 2 < v.size()) continue;
+        v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+        for (size_t i = 0; i < v.size(); ++i) v[i]->m_IndexInEntity = i;
+        e->m_ComponentHoles = 0;
     }
     bool rootsGo = false;
     for (Entity* e : entities) rootsGo |= e->m_Transform->m_Parent == nullptr;
@@ -404,7 +417,8 @@ void World::DestroyEntityTree(Entity& e) {
         DestroyEntityTree(child->GetEntity());
     }
     e.m_Destroyed = true;
-    for (auto& c : e.m_Components) c->m_Destroyed = true;
+    for (auto& c : e.m_Components)
+        if (c) c->m_Destroyed = true;
     size_t i = e.m_WorldIndex;
     if (i < m_Entities.size() && m_Entities[i].get() == &e) {
         std::unique_ptr<Entity> owned = std::move(m_Entities[i]);
@@ -485,7 +499,8 @@ void World::RefreshActive(Entity& e, bool parentActive, std::vector<Component*>&
     bool now = parentActive && e.m_ActiveSelf;
     if (now != e.m_ActiveInHierarchy) {
         e.m_ActiveInHierarchy = now;
-        for (auto& c : e.m_Components) (now ? woken : slept).push_back(c.get());
+        for (auto& c : e.m_Components)
+            if (c) (now ? woken : slept).push_back(c.get());
     }
     for (Transform* child : e.m_Transform->m_Children) RefreshActive(child->GetEntity(), now, woken, slept);
 }
@@ -632,7 +647,7 @@ std::vector<Ref<Component>> World::AwakeComponents() const {
     for (auto& e : m_Entities)
         if (e->m_Scene != c_TemplateScene)
             for (auto& c : e->m_Components)
-                if (c->m_Awoken && !c->m_DestroyPending) out.emplace_back(c.get());
+                if (c && c->m_Awoken && !c->m_DestroyPending) out.emplace_back(c.get());
     return out;
 }
 

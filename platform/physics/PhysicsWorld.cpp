@@ -432,7 +432,8 @@ struct PhysicsWorld::Impl {
         for (auto& entity : targets) {
             if (!entity) continue;
             std::vector<Ref<Component>> receivers;
-            for (auto& c : entity->Components()) receivers.emplace_back(c.get());
+            for (auto& c : entity->Components())
+                if (c) receivers.emplace_back(c.get());
             for (auto& receiver : receivers) {
                 if (!Reportable(self) || !Reportable(other)) return false;
                 if (!receiver || receiver->IsDestroyPending()) continue;

@@ -171,7 +171,7 @@ void Collect(const Transform& t, const glm::mat4& parent, SceneItems& items) {
     const bool uiElement = e.GetComponent<RectTransform>() != nullptr;
     for (const auto& c : e.Components()) {
         Component* comp = c.get();
-        if (comp->IsDestroyPending() || !comp->Enabled()) continue;
+        if (!comp || comp->IsDestroyPending() || !comp->Enabled()) continue;
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
             items.meshes.push_back({mr, model});
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {

@@ -183,3 +183,27 @@ TEST_F(LifecycleTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(Debug::Contains(LogType::Exception, "boom"));
     EXPECT_NE(std::find(g_Log.begin(), g_Log.end(), "r.Update"), g_Log.end());
 }
+
+TEST_F(LifecycleTest, RemovingComponentsKeepsTheOthersInOrderAndClonable) {
+    class Tagged : public Behaviour {
+    public:
+        int id = 0;
+    };
+    Entity* host = Entity::Create("host");
+    std::vector<Tagged*> all;
+    for (int i = 0; i < 10; ++i) (all.emplace_back(host->AddComponent<Tagged>()))->id = i;
+    for (int i : {1, 2, 4, 5, 7, 8}) World().Destroy(all[static_cast<size_t>(i)]);
+    Frames(1);
+    auto ids = [](const std::vector<Tagged*>& v) {
+        std::vector<int> out;
+        for (auto* t : v) out.push_back(t->id);
+        return out;
+    };
+    EXPECT_EQ(ids(host->GetComponents<Tagged>()), (std::vector<int>{0, 3, 6, 9}));
+    World().Destroy(all[3]);
+    Frames(1);
+    EXPECT_EQ(ids(host->GetComponents<Tagged>()), (std::vector<int>{0, 6, 9}));
+    Entity* copy = World().Instantiate(*host);
+    EXPECT_EQ(ids(copy->GetComponents<Tagged>()), (std::vector<int>{0, 6, 9}));
+    EXPECT_EQ(host->GetComponent<Transform>(), &host->GetTransform());
+}
