@@ -1,7 +1,8 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/PngWriter.h"
+
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -642,7 +643,7 @@ void Renderer::SavePng(const std::filesystem::path& path) const { SavePng(ReadPi
 void Renderer::SavePng(const Screenshot& shot, const std::filesystem::path& path) {
     if (shot.width <= 0 || shot.height <= 0)
         throw std::runtime_error("No frame to write to " + path.string() + ": nothing has been rendered yet");
-    if (!stbi_write_png(path.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4))
+    if (!WritePng(path, shot.width, shot.height, shot.rgba))
         throw std::runtime_error("Could not write the PNG file " + path.string());
 }
 

@@ -1,0 +1,13 @@
+#pragma once
+// Writes RGBA pixels as a PNG file, quickly: zlib at its fastest level, one IDAT chunk.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace Korvan::Render {
+
+// `rgba` holds height rows of width pixels, the top row first. False when the file cannot be
+// written.
+bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+}  // namespace Korvan::Render
