@@ -52,14 +52,14 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         return 2;
     }
     SeedRun(options.seed);
-    Engine::World world;
-    std::unique_ptr<Render::Window> window;
+    std::unique_ptr<Render::Window> window;  // outlives the world and its renderer
     try {
         window = std::make_unique<Render::Window>(Render::WindowOptions{options.width, options.height, "Korvan", false, true, true});
     } catch (const Render::WindowError& e) {
         err << "korvan: cannot open a window: " << e.what() << "; run `korvan play --headless` instead\n";
         return 2;
     }
+    Engine::World world;
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Audio::AudioSystem::OpenDevice();
@@ -94,19 +94,20 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: --out FILE.png is required\n";
         return 1;
     }
-    std::string why;
-    if (!Render::Window::OffscreenAvailable(&why)) {
-        err << "korvan screenshot: no offscreen OpenGL context: " << why << '\n';
-        return 1;
-    }
     SeedRun(options.seed);
     // A screenshot plays the requested level from a blank slate and saves nothing.
     Engine::Prefs::OpenInMemory();
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
+    std::unique_ptr<Render::Window> window;  // outlives the world and its renderer
+    try {
+        window = std::make_unique<Render::Window>(Render::WindowOptions{options.width, options.height, "Korvan", true, false, false});
+    } catch (const Render::WindowError& e) {
+        err << "korvan screenshot: no offscreen OpenGL context: " << e.what() << '\n';
+        return 1;
+    }
     Engine::World world;
-    Render::Window window(Render::WindowOptions{options.width, options.height, "Korvan", true, false, false});
     Content::ConfigureWorld(world, options.content);
-    Render::Renderer::Get().SetWindow(&window);
+    Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);
     world.Boot();
     Bot bot;
