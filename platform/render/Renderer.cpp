@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/engine/ScreenCapture.h"
 #include "platform/render/PngWriter.h"
 
 #include <epoxy/gl.h>
@@ -544,6 +545,7 @@ void Renderer::Gl::DrawCanvases(int width, int height) {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    Engine::ScreenCapture::SetCapturer(nullptr);
     if (m_Window) {
         m_Window->MakeCurrent();
         m_Gl.reset();
@@ -561,6 +563,18 @@ void Renderer::SetWindow(Window* window) {
         m_Window->m_Renderer = nullptr;
     }
     m_Window = window;
+    // Screenshots taken by the game (ScreenUtility::Snapshot) come from this renderer's frames.
+    if (m_Window)
+        Engine::ScreenCapture::SetCapturer([this](const std::filesystem::path& path) {
+            try {
+                SavePng(path);
+                return true;
+            } catch (const std::exception&) {
+                return false;
+            }
+        });
+    else
+        Engine::ScreenCapture::SetCapturer(nullptr);
     if (!m_Window) return;
     if (m_Window->m_Renderer && m_Window->m_Renderer != this) m_Window->m_Renderer->SetWindow(nullptr);
     m_Window->m_Renderer = this;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "essential/utility/ScreenUtility.h"
 #include "game/BalloonBehaviour.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
@@ -117,4 +120,19 @@ TEST_F(RenderedGameTest, AFrameShowsABalloonInItsColourAndTheScoreInWhite) {
             white += c.r > 230 && c.g > 230 && c.b > 230;
         }
     EXPECT_GT(white, 40);
+}
+
+TEST_F(RenderedGameTest, TheGamesOwnSnapshotsComeFromTheRenderer) {
+    Boot();
+    ASSERT_TRUE(RunUntilState(GameState::Ready, 5));
+    auto dir = std::filesystem::temp_directory_path() / ("korvan-snap-" + std::to_string(::getpid()));
+    Essential::ScreenUtility::Snapshot(dir.string());
+    auto file = dir / "Shot_0.png";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ifstream in(file, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(file), 1000u);
+    std::filesystem::remove_all(dir);
 }
