@@ -11,6 +11,18 @@ std::filesystem::path DefaultDataDirectory() {
     return std::filesystem::current_path() / ".korvan";
 }
 
+std::filesystem::path DefaultContentDirectory(const std::filesystem::path& builtFrom) {
+    std::error_code ec;
+    auto hasLevels = [&](const std::filesystem::path& dir) { return std::filesystem::is_directory(dir / "levels", ec); };
+    if (hasLevels(builtFrom)) return builtFrom;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "korvan" / "content";
+        if (hasLevels(installed)) return installed;
+    }
+    return "content";
+}
+
 DataDirectory PrepareDataDirectory(const std::filesystem::path& requested) {
     DataDirectory d{requested, false, {}};
     std::error_code ec;

@@ -18,4 +18,8 @@ struct DataDirectory {
 // Creates the directory when missing.
 DataDirectory PrepareDataDirectory(const std::filesystem::path& requested);
 
+// Where the level files are: the source tree the program was built from, else an installed
+// share/korvan/content beside the executable, else ./content.
+std::filesystem::path DefaultContentDirectory(const std::filesystem::path& builtFrom);
+
 }  // namespace Korvan::App

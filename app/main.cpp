@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     cli.require_subcommand(1);
 
     std::string dataDir = App::DefaultDataDirectory().string();
-    std::string contentDir = KORVAN_CONTENT_DIR;
+    std::string contentDir = App::DefaultContentDirectory(KORVAN_CONTENT_DIR).string();
 
     auto* play = cli.add_subcommand("play", "Play the game");
     bool headless = false;

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those that are missing. Idempotent.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config python3
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev sqlite3
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libepoxy-dev libglm-dev
     libcli11-dev libboost-dev libtweeny-dev zlib1g-dev
