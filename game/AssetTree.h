@@ -30,7 +30,14 @@ public:
     Engine::Ref<CloudBehaviour> CloudTemplate;
     Engine::Ref<Engine::AudioSource> ExplodeAudio;
 
-    // The registry, failing with an exception naming the field when it is not set.
+    // The registry itself; fails when there is none (after shutdown).
+    static AssetTree& Tree() {
+        AssetTree* tree = Singleton();
+        if (!tree) throw NullReferenceException("there is no AssetTree");
+        return *tree;
+    }
+
+    // A field of the registry, failing with an exception naming the field when it is not set.
     template <class T>
     static T& Require(const Engine::Ref<T>& field, const char* name) {
         if (!field) throw NullReferenceException(std::string("AssetTree.") + name + " is not set");

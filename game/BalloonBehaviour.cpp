@@ -79,13 +79,13 @@ void BalloonBehaviour::Explode() {
         if (!ParticleObject) throw NullReferenceException("BalloonBehaviour.ParticleObject is not set");
         ParticleObject->SetActive(true);
         HapticsService::Play(HapticPreset::SoftImpact);
-        AssetTree::Require(AssetTree::Singleton()->ExplodeAudio, "ExplodeAudio").Play();
+        AssetTree::Require(AssetTree::Tree().ExplodeAudio, "ExplodeAudio").Play();
     });
 }
 
 void BalloonBehaviour::ShowScoreReward() {
     Analytics::Guarded([&] {
-        auto& tpl = AssetTree::Require(AssetTree::Singleton()->ScoreRewardTemplate, "ScoreRewardTemplate");
+        auto& tpl = AssetTree::Require(AssetTree::Tree().ScoreRewardTemplate, "ScoreRewardTemplate");
         SDK::ScoreRewardBehaviour::Show(tpl, 1, GetTransform().Position(), Engine::Vector3::Zero());
         if (!BalloonModelBehaviour) throw NullReferenceException("BalloonBehaviour.BalloonModelBehaviour is not set");
         BalloonModelBehaviour->GetEntity().SetActive(false);
@@ -165,7 +165,7 @@ void BombBehaviour::Explode() {
     Analytics::Guarded([&] {
         if (!ExplosionTween) throw NullReferenceException("BombBehaviour.ExplosionTween is not set");
         ExplosionTween->Call();
-        Engine::Entity& effect = AssetTree::Require(AssetTree::Singleton()->BombParticleObj, "BombParticleObj");
+        Engine::Entity& effect = AssetTree::Require(AssetTree::Tree().BombParticleObj, "BombParticleObj");
         Engine::Instantiate(effect, GetTransform().Position(), Engine::Quaternion::Identity());
         SDK::MainCameraShakeTween::Instance().Call();
     });

@@ -8,6 +8,7 @@
 #include "kit/extensions/IEnumerableEx.h"
 #include "kit/tween/CycleRotationTween.h"
 #include "platform/engine/Exception.h"
+#include "platform/engine/Require.h"
 #include "platform/tween/Tween.h"
 
 namespace Korvan::Game {
@@ -78,7 +79,7 @@ void BalloonClusterBehaviour::Sink() {
 void BalloonClusterBehaviour::ExplodeAllBallons() {
     Analytics::Guarded([&] {
         for (size_t i = 0; i < BalloonBehaviours.size(); ++i) {
-            BalloonBehaviour& b = *BalloonBehaviours[i];
+            BalloonBehaviour& b = Engine::Require(BalloonBehaviours[i], "a balloon of the cluster");
             b.ShrinkBomb();
             Essential::DelayTimer::Create(static_cast<float>(i) * c_ExplodeDelay, Engine::Callback<>(&b, &BalloonBehaviour::Explode));
         }

@@ -171,7 +171,7 @@ void BombCreater::Create() {
         std::optional<std::string> type;
         float scale = 1;
         if (!CanCreate(type, scale)) return;
-        BombBehaviour& tpl = AssetTree::Require(AssetTree::Singleton()->BombTemplate, "BombTemplate");
+        BombBehaviour& tpl = AssetTree::Require(AssetTree::Tree().BombTemplate, "BombTemplate");
         BombBehaviour* bomb = Engine::Instantiate(tpl);
         m_BalloonCluster->ReplaceBallonToBomb(*bomb);
         SDK::TransformEx::SetScale(&bomb->GetTransform(), scale);

@@ -19,7 +19,7 @@ Engine::Routine Clouds::LayClouds() {
     while (true) {
         CloudBehaviour* cloud = nullptr;
         Analytics::Guarded([&] {
-            CloudBehaviour& tpl = AssetTree::Require(AssetTree::Singleton()->CloudTemplate, "CloudTemplate");
+            CloudBehaviour& tpl = AssetTree::Require(AssetTree::Tree().CloudTemplate, "CloudTemplate");
             cloud = Engine::Instantiate(tpl);
             cloud->Lay(GetTransform(), m_PreCloudBehaviour.Get());
             m_PreCloudBehaviour = cloud;

@@ -14,6 +14,7 @@
 #include "game/Shared.h"
 #include "kit/extensions/TransformEx.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Require.h"
 
 namespace Korvan::Game {
 
@@ -40,7 +41,7 @@ void Clusters::Init() {
     if (!m_LevelSettingAsset) throw NullReferenceException("Clusters: the level has no LevelSettingAsset");
     int level = levels->LevelIndex();
     if (level >= c_FirstRandomLevel && level <= c_LastRandomLevel) {
-        auto& pool = AssetTree::Singleton()->BalloonClusterTemplates;
+        auto& pool = AssetTree::Tree().BalloonClusterTemplates;
         int n = Engine::Random::Range(c_MinRandomClusters, c_MaxRandomClustersExclusive);
         std::vector<BalloonClusterSetting> drawn(static_cast<size_t>(n));
         for (auto& s : drawn) {
@@ -61,9 +62,8 @@ void Clusters::Spawn() {
     }
     // A level without clusters has no lowest height; such level files are refused when loaded.
     if (m_BalloonClusters.empty()) throw Exception("Clusters: the level spawned no cluster, so it cannot become Ready");
-    float lowest = m_BalloonClusters.front()->GetTransform().Position().y;
-    for (auto& c : m_BalloonClusters)
-        if (c) lowest = std::min(lowest, c->GetTransform().Position().y);
+    float lowest = Engine::Require(m_BalloonClusters.front(), "the first cluster").GetTransform().Position().y;
+    for (auto& c : m_BalloonClusters) lowest = std::min(lowest, Engine::Require(c, "a spawned cluster").GetTransform().Position().y);
     Shared::s_LastBalloonClusterY = lowest;
     auto& info = Essential::GameStateInfo::Singleton();
     if (info.State == Essential::GameState::Restart || info.State == Essential::GameState::Restore)
@@ -86,7 +86,7 @@ void Clusters::StartSpawn() {
 
 void Clusters::OnReady() {
     Analytics::Guarded([&] {
-        EndBehaviour& tpl = AssetTree::Require(AssetTree::Singleton()->EndTemplate, "EndTemplate");
+        EndBehaviour& tpl = AssetTree::Require(AssetTree::Tree().EndTemplate, "EndTemplate");
         EndBehaviour* end = Engine::Instantiate(tpl);
         SDK::TransformEx::Reset(&end->GetTransform());
         SDK::TransformEx::SetPosY(&end->GetTransform(), Shared::s_LastBalloonClusterY - Shared::c_EndYOffset);

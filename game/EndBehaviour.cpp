@@ -188,13 +188,13 @@ void EndStarBehaviour::Explode() {
         ParticleObject->GetTransform().SetParent(nullptr);
         ParticleObject->SetActive(true);
         Services::HapticsService::Play(Services::HapticPreset::MediumImpact);
-        AssetTree::Require(AssetTree::Singleton()->ExplodeAudio, "ExplodeAudio").Play();
+        AssetTree::Require(AssetTree::Tree().ExplodeAudio, "ExplodeAudio").Play();
     });
 }
 
 void EndStarBehaviour::ShowScoreReward() {
     Analytics::Guarded([&] {
-        auto& tpl = AssetTree::Require(AssetTree::Singleton()->ScoreRewardTemplate, "ScoreRewardTemplate");
+        auto& tpl = AssetTree::Require(AssetTree::Tree().ScoreRewardTemplate, "ScoreRewardTemplate");
         SDK::ScoreRewardBehaviour* popup = SDK::ScoreRewardBehaviour::Show(tpl, c_Points, GetTransform().Position(), Engine::Vector3::Zero());
         if (!popup) throw NullReferenceException("EndStarBehaviour: the score pop-up was not shown");
         popup->SetColor(std::string(c_PopupColor));

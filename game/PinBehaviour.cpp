@@ -20,6 +20,14 @@ using Essential::Analytics;
 using Essential::GameState;
 using Essential::GameStateInfo;
 
+namespace {
+SDK::CameraMovementTween& CameraRig() {
+    SDK::CameraMovementTween* rig = SDK::CameraMovementTween::Instance();
+    if (!rig) throw NullReferenceException("there is no CameraMovementTween");
+    return *rig;
+}
+}  // namespace
+
 // --- Pin ----------------------------------------------------------------------------------------------
 
 void PinBehaviour::Awake() {
@@ -124,7 +132,7 @@ void HeroBehaviour::BeginMove() {
         Tween::MoveY(GetTransform(), 0.0f, c_BeginDuration)
             .SetEase(Tween::Ease::InQuad)
             .OnComplete(Engine::Callback<>(this, &HeroBehaviour::Move));
-        SDK::CameraMovementTween::Instance()->Move(0);
+        CameraRig().Move(0);
     });
 }
 
@@ -142,7 +150,7 @@ void HeroBehaviour::EndMove() {
         float y = Shared::s_LastBalloonClusterY;
         float h = Shared::s_EndHeight;
         Tween::MoveY(GetTransform(), y - (h + Shared::c_EndYOffset), (h + Shared::c_EndYOffset) / c_Speed).SetEase(Tween::Ease::Linear);
-        SDK::CameraMovementTween::Instance()->Move(1);
+        CameraRig().Move(1);
     });
 }
 
