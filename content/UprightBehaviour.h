@@ -7,7 +7,11 @@ namespace Korvan::Content {
 
 class UprightBehaviour : public Engine::Behaviour {
 public:
-    void LateUpdate() override { GetTransform().SetRotation(Engine::Quaternion::Identity()); }
+    void LateUpdate() override {
+        // Only when turned: an unchanged transform keeps physics from re-syncing its collider.
+        if (Engine::Quaternion::Angle(GetTransform().Rotation(), Engine::Quaternion::Identity()) > 0.01f)
+            GetTransform().SetRotation(Engine::Quaternion::Identity());
+    }
 };
 
 }  // namespace Korvan::Content
