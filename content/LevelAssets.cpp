@@ -31,12 +31,18 @@ std::filesystem::path LevelFile(const std::filesystem::path& contentDir, int lev
 }
 
 LevelAssetResult LoadLevelAsset(const std::filesystem::path& file, const Game::AssetTree& tree) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(file, "(file)", "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseLevelAsset(text.str(), file, tree);
+}
+
+LevelAssetResult ParseLevelAsset(std::string_view text, const std::filesystem::path& file, const Game::AssetTree& tree) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number out of range
         return Fail(file, "(file)", std::string("is not valid JSON: ") + e.what());
     }
     if (!doc.is_object()) return Fail(file, "(file)", "must be a JSON object");

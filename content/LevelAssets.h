@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "game/LevelSettingAsset.h"
@@ -24,6 +25,8 @@ using LevelAssetResult = std::variant<std::shared_ptr<Game::LevelSettingAsset>, 
 
 // Reads and checks one level file; templates are looked up by name in the registry.
 LevelAssetResult LoadLevelAsset(const std::filesystem::path& file, const Game::AssetTree& tree);
+// Checks the text of a level file; `file` names it in the messages.
+LevelAssetResult ParseLevelAsset(std::string_view text, const std::filesystem::path& file, const Game::AssetTree& tree);
 
 std::filesystem::path LevelFile(const std::filesystem::path& contentDir, int levelIndex);
 

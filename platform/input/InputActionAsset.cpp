@@ -159,7 +159,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number out of range
         throw InputActionError(std::string("Input actions: the text is not valid JSON (") + e.what() + ").");
     }
     auto asset = std::make_unique<InputActionAsset>();

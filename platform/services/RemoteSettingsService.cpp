@@ -66,6 +66,10 @@ std::optional<json> ParseObject(std::string_view text, const std::string& source
         Debug::LogError("remote settings: " + source + ":" + std::to_string(line) + ":" + std::to_string(column) +
                         ": invalid JSON: " + Reason(error) + "; keeping the current values");
         return std::nullopt;
+    } catch (const json::exception& error) {
+        // Valid syntax the parser still cannot hold, such as a number out of range.
+        Debug::LogError("remote settings: " + source + ": cannot be read: " + error.what() + "; keeping the current values");
+        return std::nullopt;
     }
 }
 

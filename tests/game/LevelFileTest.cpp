@@ -44,6 +44,7 @@ TEST_F(LevelFileTest, BadFilesAreRefusedNamingTheFileAndTheField) {
     };
     const Case cases[] = {
         {"{\"clusters\": [", "(file): is not valid JSON"},
+        {"{\"clusters\": [{\"template\": \"BalloonCluster_3\", \"scale\": 253e355}]}", "(file): is not valid JSON"},
         {"[]", "(file): must be a JSON object"},
         {"{}", "clusters: is missing"},
         {"{\"clusters\": 3}", "clusters: must be an array"},

@@ -83,6 +83,7 @@ TEST_F(InputActionTest, MalformedTextsFailNamingTheAssetMapAndElement) {
     };
     const std::vector<Row> rows = {
         {"{not json", "not valid JSON"},
+        {R"({"name": 1e999})", "not valid JSON"},  // valid syntax, a number out of range
         {R"({"name": "X"})", "Input actions 'X' has no \"maps\" array."},
         {R"({"name": "X", "maps": [{"id": "1", "actions": [], "bindings": []}]})", "Input actions 'X': map 0 has no \"name\"."},
         {R"({"name": "X", "maps": [{"name": "M", "actions": [], "bindings": []}]})", "Input actions 'X', map 'M' has no \"id\"."},

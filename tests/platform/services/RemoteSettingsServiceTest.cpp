@@ -92,6 +92,15 @@ TEST_F(RemoteSettings, MalformedFileIsReportedOnceWithLineAndColumnAndChangesNot
     EXPECT_THAT(message, ::testing::HasSubstr("invalid literal"));
 }
 
+TEST_F(RemoteSettings, ANumberOutOfRangeIsReportedAndChangesNothing) {
+    ASSERT_TRUE(Remote::SetValuesForTests(R"({"AdsInterstitialInterval": 30})"));
+    Tests::WriteBytes(m_File, "{\"AdsInterstitialInterval\": 6e566}");
+    Remote::Load(m_File);
+    EXPECT_EQ(Remote::GetInt("AdsInterstitialInterval", 60), 30);
+    ASSERT_EQ(Debug::Count(LogType::Error), 1);
+    EXPECT_THAT(Debug::Entries().back().message, ::testing::HasSubstr(m_File.string()));
+}
+
 TEST_F(RemoteSettings, TextThatIsNotAnObjectIsRejected) {
     const struct {
         const char* text;
