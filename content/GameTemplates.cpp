@@ -186,13 +186,13 @@ SDK::ScoreRewardBehaviour* BuildScorePopup() {
     Entity* root = World::Current().CreateTemplate("ScoreReward");
     auto* text = root->AddComponent<Text>();
     text->SetText("+1");
-    text->SetFontSize(0.7f);
+    text->SetFontSize(0.5f);
     text->SetColor(Color::White());
     auto* popup = root->AddComponent<SDK::ScoreRewardBehaviour>();
     popup->ScoreText = text;
     auto* motion = root->AddComponent<SDK::ScoreRewardTween>();
     motion->Mode = SDK::ScoreRewardTween::ScoreRewardMode::MoveY;
-    motion->OffsetY = 1.2f;
+    motion->OffsetY = 0.7f;
     return popup;
 }
 
