@@ -19,3 +19,16 @@ function(korvan_layer target)
     target_link_libraries(${target} INTERFACE ${deps})
   endif()
 endfunction()
+
+# korvan_add_subfolders([EXCEPT names...]): adds every folder below the current one that has a
+# CMakeLists.txt, except those named and those in KORVAN_EXCLUDE.
+function(korvan_add_subfolders)
+  cmake_parse_arguments(S "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    get_filename_component(name ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt AND NOT name IN_LIST KORVAN_EXCLUDE AND NOT name IN_LIST S_EXCEPT)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
