@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/SceneBuilding.h"
 #include "content/UprightBehaviour.h"
 #include "essential/utility/ParticleSystemDestruct.h"
 #include "game/AssetTree.h"
@@ -89,20 +90,6 @@ const std::vector<Color>& BalloonColors() {
     return colors;
 }
 
-std::shared_ptr<Material> MakeMaterial(std::string name, Color color, float outline = 0.0f) {
-    auto m = std::make_shared<Material>(std::move(name));
-    m->SetColor(color);
-    m->SetFloat("_Outline", outline);
-    return m;
-}
-
-MeshRenderer* AddMesh(Entity& e, const std::string& mesh, std::shared_ptr<Material> material) {
-    auto* r = e.AddComponent<MeshRenderer>();
-    r->SetMesh(mesh);
-    r->SetSharedMaterial(std::move(material));
-    return r;
-}
-
 ParticleSystem* AddBurst(Entity& e, Color color, int count, float speed, float lifetime, float size) {
     auto* p = e.AddComponent<ParticleSystem>();
     p->SetDuration(lifetime);
@@ -114,12 +101,6 @@ ParticleSystem* AddBurst(Entity& e, Color color, int count, float speed, float l
     p->SetStartColor(color);
     p->SetShapeRadius(0.1f);
     return p;
-}
-
-Entity* Child(Entity& parent, std::string name, Vector3 localPosition = {}) {
-    Entity* e = Entity::Create(std::move(name), &parent.GetTransform());
-    e->GetTransform().SetLocalPosition(localPosition);
-    return e;
 }
 
 Game::BalloonClusterBehaviour* BuildCluster(const ClusterLayout& layout, const std::shared_ptr<Material>& fuse,

@@ -2,6 +2,7 @@
 
 #include "content/LevelAssets.h"
 #include "content/Layers.h"
+#include "content/SceneBuilding.h"
 #include "essential/input/SlideBehaviour.h"
 #include "essential/screen/CameraCompatibilityBehaviour.h"
 #include "game/Clouds.h"
@@ -10,8 +11,6 @@
 #include "kit/camera/CameraMovementTween.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Material.h"
-#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Text.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -23,41 +22,30 @@ using namespace Engine;
 namespace {
 constexpr float c_HeroStartY = 2.5f;
 constexpr float c_PinBelowHero = 1.0f;  // the platforms lie this far below the end of the descent
-
-void AddMesh(Entity& e, const char* mesh, Color color) {
-    auto* r = e.AddComponent<MeshRenderer>();
-    r->SetMesh(mesh);
-    auto m = std::make_shared<Material>(mesh);
-    m->SetColor(color);
-    r->SetSharedMaterial(std::move(m));
-}
 }  // namespace
 
 void BuildHeroRig() {
     Entity* hero = Entity::Create("Hero");
     hero->GetTransform().SetPosition({0, c_HeroStartY, 0});
     hero->AddComponent<Game::HeroBehaviour>();
-    Entity* model = Entity::Create("HeroModel", &hero->GetTransform());
-    model->GetTransform().SetLocalPosition({0, 0.1f, 0});
+    Entity* model = Child(*hero, "HeroModel", {0, 0.1f, 0});
     model->GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-    AddMesh(*model, "Hero", {0.95f, 0.55f, 0.25f});
+    AddMesh(*model, "Hero", MakeMaterial("Hero", {0.95f, 0.55f, 0.25f}));
 
-    Entity* pin = Entity::Create("Pin", &hero->GetTransform());
+    Entity* pin = Child(*hero, "Pin", {0, -c_PinBelowHero, 0});
     pin->SetLayer(c_PinLayer);
-    pin->GetTransform().SetLocalPosition({0, -c_PinBelowHero, 0});
     auto* body = pin->AddComponent<Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
     pin->AddComponent<SphereCollider>()->SetRadius(0.18f);
-    Entity* needle = Entity::Create("Needle", &pin->GetTransform());
+    Entity* needle = Child(*pin, "Needle");
     needle->GetTransform().SetLocalScale({0.5f, 0.9f, 0.5f});
-    AddMesh(*needle, "Pin", {0.75f, 0.78f, 0.82f});
+    AddMesh(*needle, "Pin", MakeMaterial("Pin", {0.75f, 0.78f, 0.82f}));
     auto* slide = pin->AddComponent<Essential::SlideBehaviour>();
     auto* steer = pin->AddComponent<Game::PinBehaviour>();
     steer->SlideBehaviour = slide;
 
-    Entity* rig = Entity::Create("CameraRig", &hero->GetTransform());
-    rig->GetTransform().SetLocalPosition({0, -2.0f, 0});
+    Entity* rig = Child(*hero, "CameraRig", {0, -2.0f, 0});
     auto* moves = rig->AddComponent<SDK::CameraMovementTween>();
     SDK::CameraMovementStage descent(1.2f), closing(3.0f);
     descent.Position = {0, -3.0f, 0};
@@ -65,9 +53,8 @@ void BuildHeroRig() {
     closing.Position = {0, -1.4f, -2.5f};
     closing.Ease = Tween::Ease::InOutSine;
     moves->Stages = {descent, closing};
-    Entity* cameraEntity = Entity::Create("Main Camera", &rig->GetTransform());
+    Entity* cameraEntity = Child(*rig, "Main Camera", {0, 0, -8.5f});
     cameraEntity->SetTag("MainCamera");
-    cameraEntity->GetTransform().SetLocalPosition({0, 0, -8.5f});
     auto* camera = cameraEntity->AddComponent<Camera>();
     camera->SetFieldOfView(60);
     camera->SetBackgroundColor({0.55f, 0.80f, 0.98f, 1});

@@ -1,0 +1,16 @@
+#pragma once
+// Small builders the content's scenes and templates are made with.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Entity.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/MeshRenderer.h"
+
+namespace Korvan::Content {
+
+std::shared_ptr<Engine::Material> MakeMaterial(std::string name, Engine::Color color, float outline = 0.0f);
+Engine::MeshRenderer* AddMesh(Engine::Entity& e, const std::string& mesh, std::shared_ptr<Engine::Material> material);
+Engine::Entity* Child(Engine::Entity& parent, std::string name, Engine::Vector3 localPosition = {});
+
+}  // namespace Korvan::Content
