@@ -12,6 +12,7 @@
 #include "game/BalloonClusterBehaviour.h"
 #include "game/BombBehaviour.h"
 #include "game/EndBehaviour.h"
+#include "game/LevelTally.h"
 #include "game/PinBehaviour.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
@@ -185,17 +186,13 @@ void Bot::Steer() {
 
 LevelResult Bot::Tally() const {
     LevelResult r;
-    auto& world = Engine::World::Current();
     auto* levels = Essential::LevelManager::Singleton();
     r.level = levels ? levels->LevelIndex() : -1;
     r.won = GameStateInfo::Singleton().State == GameState::Accomplished;
-    for (auto* b : world.FindObjectsOfType<Game::BalloonBehaviour>(true))
-        if (b->IsExploded() && !b->IsReplacedByBomb()) ++r.balloons;
-    for (auto* s : world.FindObjectsOfType<Game::EndStarModel>(true))
-        if (s->m_IsTriggerEntered) ++r.stars;
-    if (r.won)
-        for (auto* p : world.FindObjectsOfType<Game::EndPlatformScoreBehaviour>(true))
-            if (p->m_IsTriggerEntered) r.multiplier = p->Score();
+    Game::LevelTally tally = Game::CountLevel();
+    r.balloons = tally.balloons;
+    r.stars = tally.stars;
+    r.multiplier = r.won ? tally.multiplier : 0;
     r.score = Essential::Score::Singleton().Value();
     return r;
 }

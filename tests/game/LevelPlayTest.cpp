@@ -7,6 +7,7 @@
 #include "game/BalloonClusterBehaviour.h"
 #include "game/Clusters.h"
 #include "game/EndBehaviour.h"
+#include "game/LevelTally.h"
 #include "game/Shared.h"
 #include "platform/engine/Prefs.h"
 #include "platform/input/InputSystem.h"
@@ -17,25 +18,6 @@ using namespace Korvan;
 using Essential::GameState;
 using Korvan::Testing::GameWorld;
 using Services::AnalyticsService;
-
-namespace {
-int BurstBalloons() {
-    int n = 0;
-    for (auto* b : Engine::World::Current().FindObjectsOfType<Game::BalloonBehaviour>(true))
-        if (b->IsExploded() && !b->IsReplacedByBomb()) ++n;
-    return n;
-}
-int BurstStars() {
-    int n = 0;
-    for (auto* s : Engine::World::Current().FindObjectsOfType<Game::EndStarModel>(true)) n += s->m_IsTriggerEntered ? 1 : 0;
-    return n;
-}
-int LandedMultiplier() {
-    for (auto* p : Engine::World::Current().FindObjectsOfType<Game::EndPlatformScoreBehaviour>(true))
-        if (p->m_IsTriggerEntered) return p->Score();
-    return 0;
-}
-}  // namespace
 
 using LevelPlayTest = GameWorld;
 
@@ -51,7 +33,7 @@ TEST_F(LevelPlayTest, AFingerOnTheFirstLevelPlaysItToAWin) {
     ASSERT_TRUE(RunUntilState(GameState::Win, 90)) << "state " << Essential::GameStateName(State());
     ASSERT_TRUE(RunUntilState(GameState::Accomplished, 3));
 
-    int balloons = BurstBalloons(), stars = BurstStars(), multiplier = LandedMultiplier();
+    const auto [balloons, stars, multiplier] = Game::CountLevel();
     EXPECT_GT(balloons, 0);
     EXPECT_GE(multiplier, 1);
     EXPECT_EQ(Essential::Score::Singleton().Value(), (balloons + 5 * stars) * multiplier);
