@@ -31,8 +31,7 @@ void BalloonModelBehaviour::Start() {
 
 void BalloonModelBehaviour::OnTriggerEnter(Engine::Collider* other) {
     Analytics::Guarded([&] {
-        if (m_IsTriggerEntered || !Shared::IsPin(other)) return;
-        m_IsTriggerEntered = true;
+        if (!Shared::FirstPinContact(m_IsTriggerEntered, other)) return;
         TriggerEntered.Invoke();
     });
 }
@@ -150,8 +149,7 @@ void BalloonBehaviour::DeactivateObject() {
 
 void BombBehaviour::OnTriggerEnter(Engine::Collider* other) {
     Analytics::Guarded([&] {
-        if (m_IsTriggerEntered || !Shared::IsPin(other)) return;
-        m_IsTriggerEntered = true;
+        if (!Shared::FirstPinContact(m_IsTriggerEntered, other)) return;
         Explode();
         Essential::GameStateInfo::Singleton().Update(Essential::GameState::Lose);
         Engine::Vector3 position = GetTransform().Position();

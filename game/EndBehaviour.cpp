@@ -128,8 +128,7 @@ void EndPlatformScoreBehaviour::SetScore(int score) {
 
 void EndPlatformScoreBehaviour::OnTriggerEnter(Engine::Collider* other) {
     Analytics::Guarded([&] {
-        if (GameStateInfo::Singleton().State != GameState::Playing || m_IsTriggerEntered || !Shared::IsPin(other)) return;
-        m_IsTriggerEntered = true;
+        if (GameStateInfo::Singleton().State != GameState::Playing || !Shared::FirstPinContact(m_IsTriggerEntered, other)) return;
         auto& score = Essential::Score::Singleton();
         score.SetValue(score.Value() * m_Score);
         if (ParticleObj) ParticleObj->SetActive(true);
@@ -158,8 +157,7 @@ void EndPlatformScoreBehaviour::DeactivateParticle() {
 
 void EndStarModel::OnTriggerEnter(Engine::Collider* other) {
     Analytics::Guarded([&] {
-        if (m_IsTriggerEntered || !Shared::IsPin(other)) return;
-        m_IsTriggerEntered = true;
+        if (!Shared::FirstPinContact(m_IsTriggerEntered, other)) return;
         TriggerEntered.Invoke();
     });
 }

@@ -17,6 +17,13 @@ public:
 
     // True when `other` is a collider on the pin's layer.
     static bool IsPin(const Engine::Collider* other);
+    // The rule of every pin trigger: accepts the first contact from the pin and marks `entered`;
+    // false for any other collider and for every later contact.
+    static bool FirstPinContact(bool& entered, const Engine::Collider* other) {
+        if (entered || !IsPin(other)) return false;
+        entered = true;
+        return true;
+    }
 };
 
 }  // namespace Korvan::Game
