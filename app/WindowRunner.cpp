@@ -44,6 +44,16 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer) {
     window.onMinimizedChanged = [pause](bool minimized) { pause(minimized); };
     window.onQuit = [&world] { world.Quit(); };
 }
+
+// The window, or null after saying why it could not be made.
+std::unique_ptr<Render::Window> OpenWindow(int width, int height, bool offscreen, std::ostream& err, const char* failure) {
+    try {
+        return std::make_unique<Render::Window>(Render::WindowOptions{width, height, "Korvan", offscreen, !offscreen, !offscreen});
+    } catch (const Render::WindowError& e) {
+        err << failure << e.what() << '\n';
+        return nullptr;
+    }
+}
 }  // namespace
 
 int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
@@ -52,13 +62,9 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         return 2;
     }
     SeedRun(options.seed);
-    std::unique_ptr<Render::Window> window;  // outlives the world and its renderer
-    try {
-        window = std::make_unique<Render::Window>(Render::WindowOptions{options.width, options.height, "Korvan", false, true, true});
-    } catch (const Render::WindowError& e) {
-        err << "korvan: cannot open a window: " << e.what() << "; run `korvan play --headless` instead\n";
-        return 2;
-    }
+    // The window outlives the world and its renderer.
+    auto window = OpenWindow(options.width, options.height, false, err, "korvan: cannot open a window (try `korvan play --headless`): ");
+    if (!window) return 2;
     Engine::World world;
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
@@ -98,13 +104,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     // A screenshot plays the requested level from a blank slate and saves nothing.
     Engine::Prefs::OpenInMemory();
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
-    std::unique_ptr<Render::Window> window;  // outlives the world and its renderer
-    try {
-        window = std::make_unique<Render::Window>(Render::WindowOptions{options.width, options.height, "Korvan", true, false, false});
-    } catch (const Render::WindowError& e) {
-        err << "korvan screenshot: no offscreen OpenGL context: " << e.what() << '\n';
-        return 1;
-    }
+    auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
+    if (!window) return 1;
     Engine::World world;
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
