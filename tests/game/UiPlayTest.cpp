@@ -17,6 +17,7 @@
 #include "platform/render/UiSystem.h"
 #include "platform/render/Window.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/OffscreenWindow.h"
 
 using namespace Korvan;
 using Essential::GameState;
@@ -72,13 +73,10 @@ TEST_F(UiPlayTest, PanelsShowTwoHundredthsAfterTheirStateAndTheButtonRestarts) {
 class RenderedGameTest : public Korvan::Testing::GameWorld {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LP_NUM_THREADS", "2", 0);
         GameWorld::SetUp();
         std::string why;
-        if (!Render::Window::OffscreenAvailable(&why)) GTEST_SKIP() << "No offscreen OpenGL context here: " << why;
-        window = std::make_unique<Render::Window>(Render::WindowOptions{540, 960, "test", true, false, false});
-        Render::Renderer::Get().SetWindow(window.get());
+        window = Korvan::Testing::OpenOffscreenWindow(540, 960, why);
+        if (!window) GTEST_SKIP() << "No offscreen OpenGL context here: " << why;
     }
     void TearDown() override {
         GameWorld::TearDown();

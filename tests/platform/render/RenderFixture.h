@@ -11,6 +11,7 @@
 #include "platform/engine/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/support/TestWorld.h"
 
 namespace Korvan::Testing {
@@ -21,19 +22,10 @@ public:
 
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // A few llvmpipe threads are plenty for test scenes, and LeakSanitizer's exit-time
-        // scan occasionally crashes among many of them.
-        setenv("LP_NUM_THREADS", "2", 0);
         TestWorld::SetUp();
         std::string why;
-        if (!Render::Window::OffscreenAvailable(&why)) GTEST_SKIP() << "No offscreen OpenGL 3.3 context here: " << why;
-        Render::WindowOptions o;
-        o.width = c_Width;
-        o.height = c_Height;
-        o.offscreen = true;
-        window = std::make_unique<Render::Window>(o);
-        Render::Renderer::Get().SetWindow(window.get());
+        window = OpenOffscreenWindow(c_Width, c_Height, why);
+        if (!window) GTEST_SKIP() << "No offscreen OpenGL 3.3 context here: " << why;
     }
     void TearDown() override {
         TestWorld::TearDown();  // the world (and its renderer) goes before the window
