@@ -240,47 +240,38 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
     return e;
 }
 
-Entity* World::Instantiate(const Entity& original, Transform* parent) {
+Entity* World::InstantiatePlaced(const Entity& original, Transform* parent, const std::function<void(Transform&)>& place) {
     if (!original.IsAlive()) return nullptr;
-    Vector3 pos = parent ? original.m_Transform->m_LocalPosition : original.m_Transform->Position();
-    Quaternion rot = parent ? original.m_Transform->m_LocalRotation : original.m_Transform->Rotation();
+    BeginWakeBatch();
+    std::vector<Component*> created;
     Entity* e = nullptr;
     {
-        BeginWakeBatch();
-        std::vector<Component*> created;
-        {
-            CloneContext ctx;
-            e = CloneTree(original, parent, ctx, created);
-            ctx.Remap();
-        }
-        e->m_Name += "(Clone)";
-        e->m_Transform->m_LocalPosition = pos;
-        e->m_Transform->m_LocalRotation = rot;
-        if (!parent) e->m_Transform->m_LocalScale = original.m_Transform->LossyScale();
-        for (Component* c : created) Guard([&] { c->OnCloned(); });
-        EndWakeBatch();
+        CloneContext ctx;
+        e = CloneTree(original, parent, ctx, created);
+        ctx.Remap();
     }
+    e->m_Name += "(Clone)";
+    place(*e->m_Transform);
+    for (Component* c : created) Guard([&] { c->OnCloned(); });
+    EndWakeBatch();
     return e;
 }
 
+Entity* World::Instantiate(const Entity& original, Transform* parent) {
+    // Under a parent the copy keeps the original's local pose; at the root, its world pose.
+    const Transform& from = *original.m_Transform;
+    return InstantiatePlaced(original, parent, [&](Transform& t) {
+        t.m_LocalPosition = parent ? from.m_LocalPosition : from.Position();
+        t.m_LocalRotation = parent ? from.m_LocalRotation : from.Rotation();
+        if (!parent) t.m_LocalScale = from.LossyScale();
+    });
+}
+
 Entity* World::Instantiate(const Entity& original, Vector3 position, Quaternion rotation, Transform* parent) {
-    if (!original.IsAlive()) return nullptr;
-    Entity* e = nullptr;
-    {
-        BeginWakeBatch();
-        std::vector<Component*> created;
-        {
-            CloneContext ctx;
-            e = CloneTree(original, parent, ctx, created);
-            ctx.Remap();
-        }
-        e->m_Name += "(Clone)";
-        e->m_Transform->SetPosition(position);
-        e->m_Transform->SetRotation(rotation);
-        for (Component* c : created) Guard([&] { c->OnCloned(); });
-        EndWakeBatch();
-    }
-    return e;
+    return InstantiatePlaced(original, parent, [&](Transform& t) {
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+    });
 }
 
 void World::Destroy(Object* o) {

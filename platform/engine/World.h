@@ -166,6 +166,7 @@ private:
     void RefreshActive(Entity& e, bool parentActive, std::vector<Component*>& woken, std::vector<Component*>& slept);
     void WakeAll(std::vector<Component*>& components);
     Entity* CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created);
+    Entity* InstantiatePlaced(const Entity& original, Transform* parent, const std::function<void(Transform&)>& place);
     void SetSceneRecursive(Entity& e, int scene);
     std::vector<Ref<Component>> AwakeComponents() const;
     void BeginWakeBatch() { ++m_WakeBatchDepth; }
