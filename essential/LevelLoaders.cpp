@@ -15,7 +15,8 @@ LevelDataLoader& LevelDataLoader::Singleton() {
 
 void LevelDataLoader::Init(std::optional<std::vector<ILevelData*>> allLevelData, int32_t minRandomLevelIndex) {
     m_AllLevelData = std::move(allLevelData);
-    if (!VerifyLevelData(m_LevelCount)) return;
+    m_CanUse = VerifyLevelData(m_LevelCount);
+    if (!m_CanUse) return;
     auto& index = LevelIndex::Singleton();
     index.m_MinLevelIndex = 0;
     index.m_MinRandomLevelIndex = minRandomLevelIndex;
@@ -41,12 +42,16 @@ bool LevelDataLoader::VerifyLevelData(int32_t& levelCount) const {
 }
 
 ILevelData* LevelDataLoader::LoadNext(int32_t& levelIndex) {
+    if (!m_CanUse) {
+        levelIndex = -1;
+        return nullptr;
+    }
     levelIndex = LevelIndex::Singleton().GetNextLevelIndex();
     return Load(levelIndex);
 }
 
 ILevelData* LevelDataLoader::Load(int32_t i) const {
-    if (!m_AllLevelData || m_LevelCount <= 0 || i < 0 || i >= m_LevelCount) return nullptr;
+    if (!m_CanUse || !m_AllLevelData || m_LevelCount <= 0 || i < 0 || i >= m_LevelCount) return nullptr;
     return (*m_AllLevelData)[static_cast<size_t>(i)];
 }
 

@@ -12,12 +12,15 @@ class LevelDataLoader {
 public:
     static LevelDataLoader& Singleton();
 
-    // `allLevelData` absent (nullopt) is the "missing array" case.
+    // `allLevelData` absent (nullopt) is the "missing array" case. Records that fail
+    // verification leave the loader unusable until a later Init succeeds.
     void Init(std::optional<std::vector<ILevelData*>> allLevelData, int32_t minRandomLevelIndex);
+    // The next record and its index; null and -1, choosing and storing nothing, while unusable.
     ILevelData* LoadNext(int32_t& levelIndex);
     ILevelData* Load(int32_t levelIndex) const;
     bool VerifyLevelData(int32_t& levelCount) const;
 
+    bool m_CanUse = false;
     std::optional<std::vector<ILevelData*>> m_AllLevelData;
     int32_t m_LevelCount = 0;
 

@@ -52,6 +52,7 @@ void LevelManager::InitLoader() {
             auto* container = dynamic_cast<ILevelDataContainer*>(LevelDataContainer.Get());
             if (!container) {
                 Engine::Debug::LogError("The LevelDataContainer must be inherited from the ILevelDataContainer interface.");
+                LevelDataLoader::Singleton().m_CanUse = false;
                 return;
             }
             LevelDataLoader::Singleton().Init(container->GetAllLevelData(), MinRandomLevelIndex);

@@ -191,3 +191,41 @@ TEST_F(LevelProgressionTest, ADuplicateManagerIsReportedButKept) {
     EXPECT_TRUE(second);
     EXPECT_NE(LevelManager::Singleton(), second.Get());
 }
+
+TEST_F(LevelProgressionTest, AFaultyDataRecordSetupLoadsAndStoresNothing) {
+    struct Case {
+        const char* fault;
+        bool container;
+        std::vector<ILevelData*> data;
+        const char* message;
+    };
+    Record a{0};
+    const Case cases[] = {
+        {"no container", false, {}, "The LevelDataContainer must be inherited from the ILevelDataContainer interface."},
+        {"no records", true, {}, "At least on item in AllLevelData."},
+        {"a missing record", true, {&a, nullptr}, "Some item of AllLevelData is null."},
+    };
+    for (const Case& c : cases) {
+        world.reset();  // a fresh game each time
+        world = std::make_unique<Korvan::Engine::World>();
+        Prefs::OpenInMemory();
+        Debug::Clear();
+        Entity* e = Entity::Create("levels");
+        auto* lm = e->AddComponent<LevelManager>();
+        lm->LevelMode = LevelMode::LevelData;
+        if (c.container) {
+            auto* records = e->AddComponent<Records>();
+            records->data = c.data;
+            lm->LevelDataContainer = records;
+        }
+        Frames(1);
+        EXPECT_TRUE(Debug::Contains(LogType::Error, c.message)) << c.fault;
+        auto& info = GameStateInfo::Singleton();
+        for (GameState s : {GameState::Restart, GameState::Win, GameState::Restore, GameState::Win}) {
+            info.Update(s);
+            EXPECT_EQ(lm->LevelIndex(), -1) << c.fault << " at " << GameStateName(s);
+            EXPECT_EQ(lm->LevelData(), nullptr) << c.fault;
+            EXPECT_FALSE(Prefs::HasKey(c_Key)) << c.fault << " at " << GameStateName(s) << ": nothing is stored";
+        }
+    }
+}
