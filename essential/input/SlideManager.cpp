@@ -22,8 +22,8 @@ void SlideManager::Disable() {
 void SlideManager::OnAction(const Input::CallbackContext& context) {
     Analytics::Guarded([&] {
         const SlideInput input = context.ReadValue<SlideInput>();
-        if (!input.Position.IsFinite()) return;
         if (input.Contact) {
+            if (!input.Position.IsFinite()) return;
             if (m_Dragging) {
                 const Engine::Vector2 delta = GetDelta(input.Position);
                 if (!delta.IsFinite()) return;
@@ -36,7 +36,8 @@ void SlideManager::OnAction(const Input::CallbackContext& context) {
             Pressed.Invoke();
             return;
         }
-        m_PreviousScreenPos = input.Position;
+        // A release always ends the slide, whatever position comes with it.
+        if (input.Position.IsFinite()) m_PreviousScreenPos = input.Position;
         if (m_Dragging) {
             m_Dragging = false;
             Released.Invoke();

@@ -19,9 +19,9 @@ public:
     void Enable();
     void Disable();
 
-    // The slide action's callback (performed and canceled alike). A delivery with a non-finite
-    // position, or whose delta would not be finite (a screen of zero width or height), is dropped
-    // and leaves the slide as it was.
+    // The slide action's callback (performed and canceled alike). A contact delivery with a
+    // non-finite position, or whose delta would not be finite (a screen of zero width or height),
+    // is dropped and leaves the slide as it was; a release always ends the slide.
     void OnAction(const Input::CallbackContext& context);
     // Travel since the previous delivery: x over the width a 9:16 screen of this height would
     // have, y over the height, both scaled by the same factor (W / H) / 0.5625.

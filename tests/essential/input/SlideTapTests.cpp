@@ -150,6 +150,27 @@ TEST_F(SlideTest, DeliveriesWithoutAFiniteDeltaAreDroppedAndTheSlideGoesOn) {
     for (float d : log.vertical) EXPECT_TRUE(std::isfinite(d));
 }
 
+TEST_F(SlideTest, AReleaseEndsTheSlideWhateverItsPosition) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (Vector2 release : {Vector2{nan, 100}, Vector2{100, inf}, Vector2{-inf, nan}}) {
+        log = SlideLog{};
+        Input::PointerDown({100, 100});
+        Input::PointerUp(release);
+        Frames(1);
+        EXPECT_EQ(log.events, (Events{"started", "stoped"})) << release.x << ", " << release.y;
+        EXPECT_FALSE(slide->Manager()->Dragging());
+        // The next contact is a new press, not a drag from the old slide.
+        Input::PointerDown({300, 100});
+        Input::PointerMove({354, 100});
+        Input::PointerUp({354, 100});
+        Frames(1);
+        EXPECT_EQ(log.events, (Events{"started", "stoped", "started", "horizontal", "stoped"}));
+        ASSERT_EQ(log.horizontal.size(), 1u);
+        EXPECT_NEAR(log.horizontal[0], 0.05f, 1e-6f);
+    }
+}
+
 TEST_F(SlideTest, EachBehaviourHasItsOwnMapAndStopsListeningWhenDestroyed) {
     auto* second = World().CreateEntity("Second")->AddComponent<SlideBehaviour>();
     SlideLog other;
