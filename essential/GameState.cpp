@@ -63,8 +63,13 @@ void GameStateInfo::Update(GameState state) {
 
 void GameStateInfo::LazyUpdate(GameState state, float delay) {
     if (!(delay >= 0) || m_LazyState != GameState::None || state == State) return;
+    // Pending before the timer starts, as a zero delay fires inside Create. Without a timer (its
+    // host has gone) nothing would ever apply the state, so it must not stay pending and block
+    // every later request.
     m_LazyState = state;
-    DelayTimer::Create(delay, Engine::Callback<>(this, static_cast<void (GameStateInfo::*)()>(&GameStateInfo::LazyUpdate)));
+    const bool started = static_cast<bool>(
+        DelayTimer::Create(delay, Engine::Callback<>(this, static_cast<void (GameStateInfo::*)()>(&GameStateInfo::LazyUpdate))));
+    if (!started && m_LazyState == state) m_LazyState = GameState::None;
 }
 
 void GameStateInfo::LazyUpdate() { Update(m_LazyState); }

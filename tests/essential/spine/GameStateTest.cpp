@@ -1,6 +1,7 @@
 // The game-state machine: acceptance rules, delayed requests, nested notifications, start-up.
 #include <gtest/gtest.h>
 
+#include "essential/DelayTimer.h"
 #include "essential/EntryGameStateFlow.h"
 #include "essential/GameStateInfo.h"
 #include "essential/GameStateObservable.h"
@@ -123,4 +124,14 @@ TEST_F(GameStateTest, StartUpRaisesStartupInitializedThenRestart) {
     Seconds(0.02f);
     EXPECT_EQ(info.State, GameState::Restart);
     EXPECT_EQ(log.entries.back(), "updated:Restart");
+}
+
+TEST_F(GameStateTest, WithoutATimerHostADelayedRequestLeavesNothingPending) {
+    World().Destroy(&BehaviourTimer::Singleton()->GetEntity());  // the host goes, as when quitting
+    Frames(1);
+    info.Update(GameState::Win);
+    info.LazyUpdate(GameState::Won, 2.0f);
+    EXPECT_EQ(info.PendingState(), GameState::None) << "no timer, so nothing can apply it";
+    info.Update(GameState::Lose);
+    EXPECT_EQ(info.State, GameState::Lose) << "later requests are not blocked";
 }
