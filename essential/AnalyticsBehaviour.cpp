@@ -23,19 +23,23 @@ void AnalyticsBehaviour::Lay() {
 }
 
 void AnalyticsBehaviour::Awake() {
-    s_Instance = this;
-    auto& o = GameStateObservable::Singleton();
-    o.Ready.Add(this, &AnalyticsBehaviour::OnReady);
-    o.Win.Add(this, &AnalyticsBehaviour::OnWin);
-    o.Lose.Add(this, &AnalyticsBehaviour::OnLose);
+    Analytics::Guarded([&] {
+        s_Instance = this;
+        auto& o = GameStateObservable::Singleton();
+        o.Ready.Add(this, &AnalyticsBehaviour::OnReady);
+        o.Win.Add(this, &AnalyticsBehaviour::OnWin);
+        o.Lose.Add(this, &AnalyticsBehaviour::OnLose);
+    });
 }
 
 void AnalyticsBehaviour::OnDestroy() {
-    auto& o = GameStateObservable::Singleton();
-    o.Ready.Remove(this, &AnalyticsBehaviour::OnReady);
-    o.Win.Remove(this, &AnalyticsBehaviour::OnWin);
-    o.Lose.Remove(this, &AnalyticsBehaviour::OnLose);
-    if (s_Instance == this) s_Instance = nullptr;
+    Analytics::Guarded([&] {
+        auto& o = GameStateObservable::Singleton();
+        o.Ready.Remove(this, &AnalyticsBehaviour::OnReady);
+        o.Win.Remove(this, &AnalyticsBehaviour::OnWin);
+        o.Lose.Remove(this, &AnalyticsBehaviour::OnLose);
+        if (s_Instance == this) s_Instance = nullptr;
+    });
 }
 
 void AnalyticsBehaviour::OnReady() {

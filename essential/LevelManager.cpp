@@ -15,11 +15,13 @@ Engine::Ref<LevelManager> LevelManager::s_Singleton;
 LevelManager* LevelManager::Singleton() { return s_Singleton.Get(); }
 
 void LevelManager::Awake() {
-    if (!s_Singleton)
-        s_Singleton = this;
-    else
-        Engine::Debug::LogError(Engine::SimpleTypeName<LevelManager>() + " is a Singleton Component.");
-    Engine::World::Current().DontDestroyOnLoad(GetEntity());
+    Analytics::Guarded([&] {
+        if (!s_Singleton)
+            s_Singleton = this;
+        else
+            Engine::Debug::LogError(Engine::SimpleTypeName<LevelManager>() + " is a Singleton Component.");
+        Engine::World::Current().DontDestroyOnLoad(GetEntity());
+    });
 }
 
 void LevelManager::Start() { Init(); }
@@ -35,10 +37,12 @@ void LevelManager::Init() {
 }
 
 void LevelManager::OnDestroy() {
-    auto& o = GameStateObservable::Singleton();
-    o.Restart.Remove(this, &LevelManager::OnRestart);
-    o.Restore.Remove(this, &LevelManager::OnRestore);
-    o.Win.Remove(this, &LevelManager::OnWin);
+    Analytics::Guarded([&] {
+        auto& o = GameStateObservable::Singleton();
+        o.Restart.Remove(this, &LevelManager::OnRestart);
+        o.Restore.Remove(this, &LevelManager::OnRestore);
+        o.Win.Remove(this, &LevelManager::OnWin);
+    });
 }
 
 void LevelManager::InitLoader() {

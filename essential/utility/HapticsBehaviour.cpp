@@ -3,6 +3,7 @@
 #include "essential/Analytics.h"
 #include "essential/Framework.h"
 #include "essential/GameStateObservable.h"
+#include "platform/engine/Exception.h"
 #include "platform/services/HapticsService.h"
 
 namespace Korvan::SDK {
@@ -17,7 +18,8 @@ void HapticsBehaviour::Lay() {
     Analytics::Guarded([] {
         if (s_Instance) return;
         Essential::Framework* framework = Essential::Framework::Singleton();
-        if (framework) framework->GetEntity().AddComponent<HapticsBehaviour>();
+        if (!framework) throw NullReferenceException("HapticsBehaviour.Lay: there is no framework object");
+        framework->GetEntity().AddComponent<HapticsBehaviour>();
     });
 }
 
