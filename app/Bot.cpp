@@ -51,9 +51,20 @@ void Bot::Release() {
     m_Pressed = false;
 }
 
+// A level's last points land after Over or Accomplished (pop-ups 0.2 s after their bursts, fuse
+// chains later still) until the restart unloads its scene, which drops whatever is still pending.
+// So its result is held back from Over or Accomplished until the first tick after the restart,
+// when its score is final and Ready has not yet reset it.
 std::vector<LevelResult> Bot::Consume() {
     std::vector<LevelResult> out;
-    out.swap(m_Results);
+    if (m_Recorded) {
+        LevelResult ending = m_Results.back();
+        m_Results.pop_back();
+        out.swap(m_Results);
+        m_Results.push_back(ending);
+    } else {
+        out.swap(m_Results);
+    }
     return out;
 }
 
@@ -64,6 +75,7 @@ void Bot::Tick() {
     switch (state) {
         case GameState::Restart:
         case GameState::Restore:
+            if (m_Recorded) m_Results.back().score = Essential::Score::Singleton().Value();
             m_Recorded = false;
             m_EndTime = -1;
             m_FramesSinceRefresh = 1000;
@@ -88,11 +100,12 @@ void Bot::Tick() {
         case GameState::Over:
             Release();
             if (!m_Recorded) {
-                m_Results.push_back(Tally());
+                m_Results.emplace_back();
                 m_Recorded = true;
                 ++m_Finished;
                 m_EndTime = now;
             }
+            m_Results.back() = Tally();  // a fuse chain may still be bursting balloons
             if (now - m_EndTime >= c_RestartPause)
                 if (auto* view = Engine::World::Current().FindObjectOfType<Essential::View>()) view->BtnRestart_Click();
             break;
