@@ -52,7 +52,7 @@ public:
         {"5_1", 0.65f, 0.24f, {.Shape = BalloonLayoutShape::Ring, .Count = 5, .Size = 0.4f}, true, std::nullopt},
         {"6", 0.85f, 0.28f, {.Shape = BalloonLayoutShape::Ring, .Count = 6, .Size = 0.56f}, true, std::nullopt},
         {"6_1", 0.9f, 0.3f, {.Shape = BalloonLayoutShape::CentredRing, .Count = 5, .Size = 0.58f}, true, 0.52f},
-        {"6_2", 0.85f, 0.26f, {.Shape = BalloonLayoutShape::Grid, .Count = 3, .Size = 0.54f, .Rows = 2}, false, std::nullopt},
+        {"6_2", 0.85f, 0.26f, {.Shape = BalloonLayoutShape::Grid, .Count = 3, .Size = 0.52f, .Rows = 2}, false, std::nullopt},
         {"6_3", 1.2f, 0.42f, {.Shape = BalloonLayoutShape::Ring, .Count = 6, .Size = 0.76f}, true, 0.6f},
         {"8", 0.725f, 0.19f, {.Shape = BalloonLayoutShape::Ring, .Count = 8, .Size = 0.52f}, true, 0.35f},
         {"9", 0.75f, 0.2f, {.Shape = BalloonLayoutShape::Grid, .Count = 3, .Size = 0.37f, .Rows = 3}, true, 0.43f},

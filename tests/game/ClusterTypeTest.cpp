@@ -5,7 +5,9 @@
 #include <cmath>
 #include <optional>
 
+#include "game/BalloonBehaviour.h"
 #include "game/BalloonClusterConfiguration.h"
+#include "game/BalloonClusterTypes.h"
 #include "kit/tween/CycleRotationTween.h"
 #include "tests/game/TemplateWorld.h"
 
@@ -98,6 +100,32 @@ TEST_F(ClusterTypeTest, ANameThatIsNoKnownTypeHasNoRadiusNoBombAndMaySpin) {
         EXPECT_FALSE(EverArms(Game::BombCreater(cluster), type, scale));
         EXPECT_FLOAT_EQ(scale, 1.0f);
         EXPECT_TRUE(EverRotates(Game::BalloonClusterRotation(cluster, cluster.CycleRotationTween.Get())));
+    }
+}
+
+TEST(ClusterTypeTableTest, EveryLayoutLiesInsideItsClusterRadius) {
+    for (const Game::BalloonClusterType& type : Game::BalloonClusterTypes::c_Types) {
+        SCOPED_TRACE(std::string(type.Name));
+        const std::vector<Engine::Vector2> centres = Game::BalloonClusterTypes::Centres(type.Layout);
+        ASSERT_FALSE(centres.empty());
+        for (size_t i = 0; i < centres.size(); ++i)
+            EXPECT_LE(centres[i].Magnitude() + type.BalloonRadius, type.Radius + 1e-6f) << "balloon " << i;
+    }
+}
+
+TEST_F(ClusterTypeTest, EveryTemplateCarriesItsTypesLayout) {
+    for (const Game::BalloonClusterType& type : Game::BalloonClusterTypes::c_Types) {
+        SCOPED_TRACE(std::string(type.Name));
+        Game::BalloonClusterBehaviour* tpl = Template(std::string(type.Name));
+        ASSERT_NE(tpl, nullptr);
+        const std::vector<Engine::Vector2> centres = Game::BalloonClusterTypes::Centres(type.Layout);
+        ASSERT_EQ(tpl->BalloonBehaviours.size(), centres.size());
+        for (size_t i = 0; i < centres.size(); ++i) {
+            Game::BalloonBehaviour& balloon = *tpl->BalloonBehaviours[i];
+            EXPECT_EQ(balloon.GetTransform().LocalPosition(), Engine::Vector3(centres[i])) << i;
+            const Engine::Transform& model = balloon.BalloonModelBehaviour->GetTransform();
+            EXPECT_FLOAT_EQ(model.LocalScale().x, 2 * type.BalloonRadius) << i;
+        }
     }
 }
 
