@@ -1,7 +1,5 @@
 #include "content/GameTemplates.h"
 
-#include <cmath>
-#include <map>
 #include <memory>
 
 #include "content/Layers.h"
@@ -11,6 +9,7 @@
 #include "game/AssetTree.h"
 #include "game/BalloonBehaviour.h"
 #include "game/BalloonClusterBehaviour.h"
+#include "game/BalloonClusterTypes.h"
 #include "game/BombBehaviour.h"
 #include "game/Clouds.h"
 #include "game/EndBehaviour.h"
@@ -35,54 +34,6 @@ using namespace Engine;
 
 namespace {
 
-struct ClusterLayout {
-    std::string type;
-    float balloonRadius;
-    std::vector<Vector2> positions;
-};
-
-std::vector<Vector2> Ring(int n, float radius, float phaseDegrees = 90.0f) {
-    std::vector<Vector2> out;
-    for (int i = 0; i < n; ++i) {
-        float a = (phaseDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(n)) * Mathf::Deg2Rad;
-        out.push_back({radius * std::cos(a), radius * std::sin(a)});
-    }
-    return out;
-}
-
-std::vector<Vector2> Grid(int cols, int rows, float spacing) {
-    std::vector<Vector2> out;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            out.push_back({(static_cast<float>(c) - static_cast<float>(cols - 1) / 2) * spacing,
-                           (static_cast<float>(rows - 1) / 2 - static_cast<float>(r)) * spacing});
-    return out;
-}
-
-std::vector<Vector2> WithCentre(std::vector<Vector2> v) {
-    v.insert(v.begin(), Vector2{0, 0});
-    return v;
-}
-
-// Every layout keeps its balloons inside the type's radius (balloon centre + balloon radius).
-const std::vector<ClusterLayout>& Layouts() {
-    static const std::vector<ClusterLayout> layouts = {
-        {"1", 0.5f, {{0, 0}}},
-        {"3", 0.6f, Ring(3, 0.82f)},
-        {"3_1", 0.34f, Ring(3, 0.4f)},
-        {"4", 0.45f, Ring(4, 0.68f, 45)},
-        {"5", 0.3f, WithCentre(Ring(4, 0.5f))},
-        {"5_1", 0.24f, Ring(5, 0.4f)},
-        {"6", 0.28f, Ring(6, 0.56f)},
-        {"6_1", 0.3f, WithCentre(Ring(5, 0.58f))},
-        {"6_2", 0.26f, Grid(3, 2, 0.54f)},
-        {"6_3", 0.42f, Ring(6, 0.76f)},
-        {"8", 0.19f, Ring(8, 0.52f)},
-        {"9", 0.2f, Grid(3, 3, 0.37f)},
-    };
-    return layouts;
-}
-
 const std::vector<Color>& BalloonColors() {
     static const std::vector<Color> colors = {{0.93f, 0.26f, 0.30f}, {0.98f, 0.62f, 0.18f}, {0.99f, 0.85f, 0.25f},
                                               {0.35f, 0.80f, 0.42f}, {0.27f, 0.60f, 0.95f}, {0.62f, 0.40f, 0.90f},
@@ -103,19 +54,20 @@ ParticleSystem* AddBurst(Entity& e, Color color, int count, float speed, float l
     return p;
 }
 
-Game::BalloonClusterBehaviour* BuildCluster(const ClusterLayout& layout, const std::shared_ptr<Material>& fuse,
+Game::BalloonClusterBehaviour* BuildCluster(const Game::BalloonClusterType& type, const std::shared_ptr<Material>& fuse,
                                             const std::vector<std::shared_ptr<Material>>& colors, size_t& colorCursor) {
-    Entity* root = World::Current().CreateTemplate("BalloonCluster_" + layout.type);
+    Entity* root = World::Current().CreateTemplate("BalloonCluster_" + std::string(type.Name));
     auto* rotation = root->AddComponent<SDK::CycleRotationTween>();
     rotation->Axis = {0, 0, 1};
     rotation->SetEnabled(false);
     auto* cluster = root->AddComponent<Game::BalloonClusterBehaviour>();
     cluster->CycleRotationTween = rotation;
-    for (size_t i = 0; i < layout.positions.size(); ++i) {
+    const std::vector<Vector2> centres = Game::BalloonClusterTypes::Centres(type.Layout);
+    for (size_t i = 0; i < centres.size(); ++i) {
         const std::shared_ptr<Material>& color = colors[colorCursor++ % colors.size()];
-        Entity* balloon = Child(*root, "Balloon_" + std::to_string(i), Vector3(layout.positions[i]));
+        Entity* balloon = Child(*root, "Balloon_" + std::to_string(i), Vector3(centres[i]));
         Entity* model = Child(*balloon, "Model");
-        model->GetTransform().SetLocalScale(Vector3::One() * (layout.balloonRadius * 2));
+        model->GetTransform().SetLocalScale(Vector3::One() * (type.BalloonRadius * 2));
         auto* collider = model->AddComponent<SphereCollider>();
         collider->SetIsTrigger(true);
         collider->SetRadius(0.5f);  // the sphere mesh is one unit across; the scale makes it the balloon
@@ -276,7 +228,7 @@ Game::EndBehaviour* BuildEnd() {
 const std::vector<std::string>& ClusterTypes() {
     static const std::vector<std::string> types = [] {
         std::vector<std::string> t;
-        for (const auto& l : Layouts()) t.push_back(l.type);
+        for (const auto& type : Game::BalloonClusterTypes::c_Types) t.emplace_back(type.Name);
         return t;
     }();
     return types;
@@ -289,7 +241,8 @@ void BuildGameTemplates(Game::AssetTree& tree) {
     auto fuse = MakeMaterial("Fuse", {1.0f, 0.36f, 0.1f}, 0.08f);
     size_t cursor = 0;
     tree.BalloonClusterTemplates.clear();
-    for (const auto& layout : Layouts()) tree.BalloonClusterTemplates.emplace_back(BuildCluster(layout, fuse, colors, cursor));
+    for (const auto& type : Game::BalloonClusterTypes::c_Types)
+        tree.BalloonClusterTemplates.emplace_back(BuildCluster(type, fuse, colors, cursor));
     tree.BombTemplate = BuildBomb();
     tree.BombParticleObj = BuildBombExplosion();
     tree.ScoreRewardTemplate = BuildScorePopup();

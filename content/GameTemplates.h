@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay templates: the twelve balloon clusters, the bomb and its explosion, the score
-// pop-up, the cloud, the end zone with its curves, stars and platforms, and the burst sound.
+// The gameplay templates: one balloon cluster per cluster type, the bomb and its explosion, the
+// score pop-up, the cloud, the end zone with its curves, stars and platforms, and the burst sound.
 #include <string>
 #include <vector>
 

@@ -53,9 +53,7 @@ BalloonClusterPosition::BalloonClusterPosition(BalloonClusterBehaviour& cluster,
                                                BalloonClusterBehaviour* preCluster)
     : m_BalloonClusterBehaviour(&cluster),
       m_BalloonClusterSetting(std::move(setting)),
-      m_PreBalloonClusterBehaviour(preCluster),
-      r_Radius{{"1", 0.5f},   {"3", 1.44f}, {"3_1", 0.75f}, {"4", 1.15f},  {"5", 0.81f},   {"5_1", 0.65f},
-               {"6", 0.85f},  {"6_1", 0.9f}, {"6_2", 0.85f}, {"6_3", 1.2f}, {"8", 0.725f}, {"9", 0.75f}} {}
+      m_PreBalloonClusterBehaviour(preCluster) {}
 
 void BalloonClusterPosition::SetPos() {
     Analytics::Guarded([&] {
@@ -94,8 +92,8 @@ float BalloonClusterPosition::GetMinSpace() {
 
 float BalloonClusterPosition::GetRadius(const std::optional<std::string>& type) const {
     if (!type) return 0;
-    auto it = r_Radius.find(*type);
-    return it == r_Radius.end() ? 0.0f : it->second;
+    auto it = std::ranges::find(r_Radius, *type, &BalloonClusterType::Name);
+    return it == r_Radius.end() ? 0.0f : it->Radius;
 }
 
 // --- Fuse ----------------------------------------------------------------------------------------------
@@ -114,7 +112,7 @@ void BalloonClusterFuse::Configure(BalloonClusterBehaviour& cluster) {
 // --- Rotation ------------------------------------------------------------------------------------------
 
 SDK::LevelProbabilityValidationRule& BalloonClusterRotation::s_ValidationRule() {
-    static SDK::LevelProbabilityValidationRule rule(5, 2, 40, 70, 10);
+    static SDK::LevelProbabilityValidationRule rule(BalloonClusterTypes::c_FirstRotationLevelIndex, 2, 40, 70, 10);
     return rule;
 }
 
@@ -137,9 +135,11 @@ BalloonClusterRotation::~BalloonClusterRotation() {
 }
 
 bool BalloonClusterRotation::CanRotate() const {
-    if (CurrentLevelIndex() <= 4) return false;
+    if (CurrentLevelIndex() < BalloonClusterTypes::c_FirstRotationLevelIndex) return false;
+    // A type missing from the table may rotate.
     auto type = m_BalloonClusterBehaviour->GetClusterType();
-    if (type && (*type == "5" || *type == "6_2")) return false;
+    const BalloonClusterType* row = type ? BalloonClusterTypes::Find(*type) : nullptr;
+    if (row && !row->MayRotate) return false;
     return s_ValidationRule().Validate().IsValid();
 }
 
@@ -154,14 +154,8 @@ void BalloonClusterRotation::OnLose() {
 // --- Bombs -----------------------------------------------------------------------------------------------
 
 SDK::LevelProbabilityValidationRule& BombCreater::s_LevelProbabilityValidateRule() {
-    static SDK::LevelProbabilityValidationRule rule(7, 2, 20, 80, 10);
+    static SDK::LevelProbabilityValidationRule rule(BalloonClusterTypes::c_FirstBombLevelIndex, 2, 20, 80, 10);
     return rule;
-}
-
-const std::map<std::string, float>& BombCreater::BombScales() {
-    static const std::map<std::string, float> scales{{"3", 0.9f},  {"3_1", 0.55f}, {"4", 0.55f}, {"6_1", 0.52f},
-                                                     {"6_3", 0.6f}, {"8", 0.35f},  {"9", 0.43f}};
-    return scales;
 }
 
 BombCreater::BombCreater(BalloonClusterBehaviour& cluster) : m_BalloonCluster(&cluster) {}
@@ -181,12 +175,12 @@ void BombCreater::Create() {
 bool BombCreater::CanCreate(std::optional<std::string>& clusterType, float& scale) const {
     clusterType.reset();
     scale = 1;
-    if (CurrentLevelIndex() < 7) return false;
+    if (CurrentLevelIndex() < BalloonClusterTypes::c_FirstBombLevelIndex) return false;
     clusterType = m_BalloonCluster->GetClusterType();
     if (!clusterType) return false;
-    auto it = BombScales().find(*clusterType);
-    if (it == BombScales().end()) return false;
-    scale = it->second;
+    const BalloonClusterType* row = BalloonClusterTypes::Find(*clusterType);
+    if (!row || !row->BombScale) return false;
+    scale = *row->BombScale;
     return s_LevelProbabilityValidateRule().Validate().IsValid();
 }
 

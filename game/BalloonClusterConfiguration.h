@@ -1,9 +1,10 @@
 #pragma once
 // The one-time configuration of a cloned cluster: scale, place, fuse, spin, bomb.
-#include <map>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "game/BalloonClusterTypes.h"
 #include "game/LevelSettingAsset.h"
 #include "kit/math/LevelProbabilityValidationRule.h"
 #include "platform/engine/Math.h"
@@ -63,7 +64,8 @@ public:
     Engine::Ref<BalloonClusterBehaviour> m_BalloonClusterBehaviour;
     BalloonClusterSetting m_BalloonClusterSetting;
     Engine::Ref<BalloonClusterBehaviour> m_PreBalloonClusterBehaviour;
-    const std::map<std::string, float> r_Radius;
+    // The radius of each type, read from the cluster type table.
+    const std::span<const BalloonClusterType> r_Radius{BalloonClusterTypes::c_Types};
 };
 
 // Sets some clusters spinning (from level index 5) and stops them all on Lose.
@@ -90,7 +92,6 @@ public:
 class BombCreater {
 public:
     static SDK::LevelProbabilityValidationRule& s_LevelProbabilityValidateRule();
-    static const std::map<std::string, float>& BombScales();
 
     explicit BombCreater(BalloonClusterBehaviour& cluster);
     void Create();

@@ -1,6 +1,7 @@
 #pragma once
 // Scenery: clouds on both sides of the play column down to the depth of the cluster column, and
 // marker components for the level's decoration.
+#include "kit/curve/ICurveLayout.h"
 #include "platform/engine/World.h"
 
 namespace Korvan::Game {
@@ -27,6 +28,16 @@ public:
     static constexpr float c_MinYDistance = 5, c_MaxYDistance = 10;
 
     void Lay(Engine::Transform& cloudsTrans, CloudBehaviour* preCloudBehaviour);
+};
+
+// A brick of a wall laid along a curve; it keeps the distance it was laid at.
+class BrickBehaviour : public SDK::CurveLayout {
+public:
+    float Distance() const override { return m_Distance; }
+    void SetDistance(float distance) override { m_Distance = distance; }
+
+private:
+    float m_Distance = 0;
 };
 
 class FenceBehaviour : public Engine::Behaviour {};

@@ -4,13 +4,19 @@
 
 namespace Korvan::Module {
 
+namespace {
+// The engine's vector equality: the difference's squared length below 1e-10, so an axis that
+// picked up float noise still counts as the unit axis it was meant to be.
+bool SameVector(Engine::Vector3 a, Engine::Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+}  // namespace
+
 Engine::Vector3 Circle::GetPoint(Engine::Vector3 center, float radius, float degrees, Engine::Vector3 axis) {
     if (!(radius > 0)) return center;
     const float a = degrees * 0.017453292f;
     const float c = std::cos(a) * radius, s = std::sin(a) * radius;
-    if (axis == Engine::Vector3::Forward()) return {center.x + c, center.y + s, center.z};
-    if (axis == Engine::Vector3::Up()) return {center.x + c, center.y, center.z + s};
-    if (axis == Engine::Vector3::Right()) return {center.x, center.y + c, center.z + s};
+    if (SameVector(axis, Engine::Vector3::Forward())) return {center.x + c, center.y + s, center.z};
+    if (SameVector(axis, Engine::Vector3::Up())) return {center.x + c, center.y, center.z + s};
+    if (SameVector(axis, Engine::Vector3::Right())) return {center.x, center.y + c, center.z + s};
     return center;
 }
 

@@ -1,11 +1,9 @@
 // Balloons, fuses and bombs on the content's templates: an ignited cluster, a bomb touch.
 #include <gtest/gtest.h>
 
-#include "content/GameTemplates.h"
 #include "content/LevelScene.h"
 #include "essential/DelayTimer.h"
 #include "essential/GameStateObservable.h"
-#include "essential/input/SlideInputComposite.h"
 #include "game/AssetTree.h"
 #include "game/BalloonBehaviour.h"
 #include "game/BalloonClusterBehaviour.h"
@@ -13,7 +11,7 @@
 #include "game/Shared.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "tests/game/GameWorld.h"
+#include "tests/game/TemplateWorld.h"
 
 using namespace Korvan;
 using namespace Korvan::Engine;
@@ -21,24 +19,7 @@ using Essential::GameState;
 using Essential::GameStateInfo;
 
 namespace {
-class TemplateWorld : public Korvan::Testing::GameWorld {
-protected:
-    void SetUp() override {
-        GameWorld::SetUp();
-        Essential::SlideInputComposite::Register();
-        tree = Entity::Create("AssetTree")->AddComponent<Game::AssetTree>();
-        Content::BuildGameTemplates(*tree);
-        levels = Entity::Create("LevelManager")->AddComponent<Essential::LevelManager>();
-        levels->SetLevelIndex(10);
-    }
-    Game::BalloonClusterBehaviour* Template(const std::string& type) {
-        for (auto& t : tree->BalloonClusterTemplates)
-            if (t->GetEntity().Name() == "BalloonCluster_" + type) return t.Get();
-        return nullptr;
-    }
-    Game::AssetTree* tree = nullptr;
-    Essential::LevelManager* levels = nullptr;
-};
+using Korvan::Testing::TemplateWorld;
 
 Game::BalloonBehaviour* FuseOf(Game::BalloonClusterBehaviour& c) {
     for (auto& b : c.BalloonBehaviours)

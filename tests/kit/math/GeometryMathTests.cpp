@@ -128,7 +128,10 @@ TEST_F(LevelChanceTest, PointsOnCirclesAndInsideRectanglesAndTrapezoids) {
         Vector3 axis;
         Vector3 expected;
     };
-    for (Row r : {Row{{0, 0, 1}, {1, 4, 3}}, Row{{0, 1, 0}, {1, 2, 5}}, Row{{1, 0, 0}, {1, 2, 5}}, Row{{0, 0, 2}, c}}) {
+    // An axis counts as forward, up or right when it lies within 1e-5 of it (squared 1e-10).
+    for (Row r : {Row{{0, 0, 1}, {1, 4, 3}}, Row{{0, 1, 0}, {1, 2, 5}}, Row{{1, 0, 0}, {1, 2, 5}}, Row{{0, 0, 2}, c},
+                  Row{{0, 0, 1.000001f}, {1, 4, 3}}, Row{{2e-6f, 1, 0}, {1, 2, 5}}, Row{{1, 0, -3e-6f}, {1, 2, 5}},
+                  Row{{0, 0, 1.0001f}, c}, Row{{0, 2e-5f, 1}, c}}) {
         const Vector3 p = Circle::GetPoint(c, 2, 90, r.axis);
         EXPECT_NEAR(Vector3::Distance(p, r.expected), 0, 1e-5f) << r.axis;
     }
