@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "app/LevelReport.h"
+#include "app/PlayerData.h"
 #include "app/StateEcho.h"
 #include "app/RunSeed.h"
 #include "platform/engine/World.h"
@@ -19,8 +20,9 @@ constexpr int c_MaxFramesPerLevel = 60 * 240;  // a level that takes four minute
 }  // namespace
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
-    SeedRun(options.seed);
     Engine::World world;
+    SeedRun(options.seed);
+    PlayerDataScope playerData(options.data, err);
     Content::ConfigureWorld(world, options.content);
     std::unique_ptr<StateEcho> echo;
     if (!options.bot) echo = std::make_unique<StateEcho>(out);

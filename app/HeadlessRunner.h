@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/DataDirectory.h"
 #include "content/Startup.h"
 
 namespace Korvan::App {
@@ -16,6 +17,7 @@ struct HeadlessOptions {
     bool json = false;  // with the bot: one JSON object per level
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
+    std::optional<DataDirectory> data;  // none: the stores are kept in memory
 };
 
 // Exit code: 0, or 1 when the bot could not finish its levels.

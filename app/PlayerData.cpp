@@ -28,4 +28,14 @@ void ClosePlayerData() {
     Engine::Prefs::Close();
 }
 
+PlayerDataScope::PlayerDataScope(const std::optional<DataDirectory>& dir, std::ostream& err) {
+    if (dir) {
+        OpenPlayerData(*dir, err);
+    } else {
+        Engine::Prefs::OpenInMemory();
+        Services::AnalyticsService::OpenInMemory();
+    }
+}
+PlayerDataScope::~PlayerDataScope() { ClosePlayerData(); }
+
 }  // namespace Korvan::App

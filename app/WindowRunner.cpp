@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/Bot.h"
+#include "app/PlayerData.h"
 #include "app/RunSeed.h"
 #include "essential/SystemUtility.h"
 #include "platform/audio/AudioSystem.h"
@@ -61,11 +62,12 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         err << "korvan: there is no display to open a window on; run `korvan play --headless` (add --bot to watch the bot)\n";
         return 2;
     }
-    SeedRun(options.seed);
     // The window outlives the world and its renderer.
     auto window = OpenWindow(options.width, options.height, false, err, "korvan: cannot open a window (try `korvan play --headless`): ");
     if (!window) return 2;
     Engine::World world;
+    SeedRun(options.seed);
+    PlayerDataScope playerData(options.data, err);
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Audio::AudioSystem::OpenDevice();
@@ -100,13 +102,13 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: --out FILE.png is required\n";
         return 1;
     }
+    auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
+    if (!window) return 1;
+    Engine::World world;
     SeedRun(options.seed);
     // A screenshot plays the requested level from a blank slate and saves nothing.
     Engine::Prefs::OpenInMemory();
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
-    auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
-    if (!window) return 1;
-    Engine::World world;
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/DataDirectory.h"
 #include "content/Startup.h"
 
 namespace Korvan::App {
@@ -17,6 +18,7 @@ struct WindowRunOptions {
     int frames = 0;  // when > 0: quit after that many frames and print the frame rate
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
+    std::optional<DataDirectory> data;  // none: the stores are kept in memory
 };
 
 // Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason).

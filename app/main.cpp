@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     Engine::Debug::SetEchoToStderr(true);
     Engine::Debug::SetEchoMinimum(Engine::LogType::Warning);
-    App::OpenPlayerData(App::PrepareDataDirectory(dataDir), std::cerr);
+    const App::DataDirectory data = App::PrepareDataDirectory(dataDir);
     int rc = 0;
     if (headless) {
         App::HeadlessOptions options;
@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
         options.json = json;
         options.seed = seed;
         options.content.contentDir = contentDir;
+        options.data = data;
         rc = App::RunHeadless(options, std::cout, std::cerr);
     } else {
         App::WindowRunOptions options;
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
         options.frames = framesOption.value_or(0);
         options.seed = seed;
         options.content.contentDir = contentDir;
+        options.data = data;
         rc = App::RunWindow(options, std::cout, std::cerr);
     }
-    App::ClosePlayerData();
     return rc;
 }

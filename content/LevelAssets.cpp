@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/World.h"
 #include "game/AssetTree.h"
 #include "game/BalloonClusterBehaviour.h"
 #include "platform/engine/Debug.h"
@@ -72,10 +73,7 @@ LevelAssetResult ParseLevelAsset(std::string_view text, const std::filesystem::p
     return asset;
 }
 
-LevelLibrary& LevelLibrary::Singleton() {
-    static LevelLibrary library;
-    return library;
-}
+LevelLibrary& LevelLibrary::Singleton() { return Engine::World::Current().Context<LevelLibrary>(); }
 
 void LevelLibrary::Load(const std::filesystem::path& contentDir, int levelCount, const Game::AssetTree& tree) {
     m_Levels.clear();

@@ -11,11 +11,9 @@
 
 namespace Korvan::Essential {
 
-Engine::Ref<AnalyticsBehaviour> AnalyticsBehaviour::s_Instance;
-
 void AnalyticsBehaviour::Lay() {
     Analytics::Guarded([] {
-        if (s_Instance) return;
+        if (Instance()) return;
         Framework* framework = Framework::Singleton();
         if (!framework) throw NullReferenceException("AnalyticsBehaviour.Lay: there is no framework object");
         if (!framework->GetComponent<AnalyticsBehaviour>()) framework->AddComponent<AnalyticsBehaviour>();
@@ -24,21 +22,18 @@ void AnalyticsBehaviour::Lay() {
 
 void AnalyticsBehaviour::Awake() {
     Analytics::Guarded([&] {
-        s_Instance = this;
+        Engine::InstanceRecord<AnalyticsBehaviour>::Record(*this);
         auto& o = GameStateObservable::Singleton();
-        o.Ready.Add(this, &AnalyticsBehaviour::OnReady);
-        o.Win.Add(this, &AnalyticsBehaviour::OnWin);
-        o.Lose.Add(this, &AnalyticsBehaviour::OnLose);
+        m_Subscriptions.Add(o.Ready, this, &AnalyticsBehaviour::OnReady);
+        m_Subscriptions.Add(o.Win, this, &AnalyticsBehaviour::OnWin);
+        m_Subscriptions.Add(o.Lose, this, &AnalyticsBehaviour::OnLose);
     });
 }
 
 void AnalyticsBehaviour::OnDestroy() {
     Analytics::Guarded([&] {
-        auto& o = GameStateObservable::Singleton();
-        o.Ready.Remove(this, &AnalyticsBehaviour::OnReady);
-        o.Win.Remove(this, &AnalyticsBehaviour::OnWin);
-        o.Lose.Remove(this, &AnalyticsBehaviour::OnLose);
-        if (s_Instance == this) s_Instance = nullptr;
+        m_Subscriptions.Clear();
+        Engine::InstanceRecord<AnalyticsBehaviour>::Forget(*this);
     });
 }
 

@@ -3,6 +3,8 @@
 // framework object.
 #include "essential/Analytics.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/InstanceRecord.h"
 #include "platform/engine/Object.h"
 
 namespace Korvan::Essential {
@@ -13,7 +15,7 @@ public:
     // unless a live instance exists.
     static void Lay();
     // The live instance, or null.
-    static AnalyticsBehaviour* Instance() { return s_Instance.Get(); }
+    static AnalyticsBehaviour* Instance() { return Engine::InstanceRecord<AnalyticsBehaviour>::Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -26,7 +28,7 @@ public:
 private:
     void SendLevelEvent(AnalyticsStatus status, bool withScore);
 
-    static Engine::Ref<AnalyticsBehaviour> s_Instance;
+    Engine::Subscriptions m_Subscriptions;
 };
 
 }  // namespace Korvan::Essential

@@ -1,5 +1,6 @@
 #include "essential/AnalyticsInitializer.h"
 
+#include "platform/engine/World.h"
 #include "essential/Analytics.h"
 #include "platform/services/AnalyticsService.h"
 
@@ -15,10 +16,7 @@ void AnalyticsInitializer::InitAnalytics() {
     StartService();
 }
 
-AnalyticsInitializer& AnalyticsInitializer::Singleton() {
-    static AnalyticsInitializer instance;
-    return instance;
-}
+AnalyticsInitializer& AnalyticsInitializer::Singleton() { return Engine::World::Current().Context<AnalyticsInitializer>(); }
 
 void AnalyticsInitializer::Init() { StartService(); }
 void AnalyticsInitializer::OnTrackingNotDetermined() { StartService(); }

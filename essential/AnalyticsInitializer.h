@@ -1,6 +1,10 @@
 #pragma once
 // Starts the analytics service once the first scene has loaded, and again on each answer of
 // the platform's tracking-authorization prompt.
+namespace Korvan::Engine {
+struct ContextAccess;
+}
+
 namespace Korvan::Essential::Internal {
 
 class AnalyticsInitializer {
@@ -20,6 +24,7 @@ public:
     void OnTrackingAuthorized();
 
 private:
+    friend struct Engine::ContextAccess;
     AnalyticsInitializer() = default;
 };
 

@@ -34,6 +34,6 @@ void DelayTimer::InvokeElapsed() {
     if (Elapsed) Elapsed();
 }
 
-void DelayTimer::Remove() { Engine::World::Current().Destroy(this); }
+void DelayTimer::Remove() { GetWorld().Destroy(this); }
 
 }  // namespace Korvan::Essential

@@ -7,16 +7,17 @@ namespace Korvan::Essential {
 
 void EntryGameStateFlow::Awake() {
     SingletonComponent::Awake();
-    GameStateObservable::Singleton().Initialized.Add(this, &EntryGameStateFlow::OnInitialized);
+    m_InitializedSubscription = Engine::Subscription(GameStateObservable::Singleton().Initialized,
+                                                     Engine::Callback<>(this, &EntryGameStateFlow::OnInitialized));
     GameStateInfo::Singleton().Update(GameState::Startup);
-    Engine::World::Current().DontDestroyOnLoad(GetEntity());
+    GetWorld().DontDestroyOnLoad(GetEntity());
 }
 
 void EntryGameStateFlow::Start() { GameStateInfo::Singleton().Update(GameState::Initialized); }
 
 void EntryGameStateFlow::OnDestroy() {
     SingletonComponent::OnDestroy();
-    GameStateObservable::Singleton().Initialized.Remove(this, &EntryGameStateFlow::OnInitialized);
+    m_InitializedSubscription.Reset();
 }
 
 void EntryGameStateFlow::OnInitialized() { GameStateInfo::Singleton().LazyUpdate(GameState::Restart, c_RestartDelay); }

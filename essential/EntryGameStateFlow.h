@@ -2,6 +2,7 @@
 // Starts the game-state machine: Startup when it wakes, Initialized when it starts, Restart 0.02 s
 // after Initialized.
 #include "essential/SingletonComponent.h"
+#include "platform/engine/Event.h"
 
 namespace Korvan::Essential {
 
@@ -14,6 +15,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnInitialized();
+
+private:
+    Engine::Subscription m_InitializedSubscription;
 };
 
 }  // namespace Korvan::Essential

@@ -1,4 +1,5 @@
 #include "essential/GameStateInfo.h"
+#include "platform/engine/World.h"
 #include "essential/GameStateObservable.h"
 #include "essential/DelayTimer.h"
 
@@ -13,10 +14,7 @@ std::string_view GameStateName(GameState s) {
     return i >= 0 && i <= 18 ? names[i] : std::string_view("Unknown");
 }
 
-GameStateObservable& GameStateObservable::Singleton() {
-    static GameStateObservable instance;
-    return instance;
-}
+GameStateObservable& GameStateObservable::Singleton() { return Engine::World::Current().Context<GameStateObservable>(); }
 
 Engine::Event<>* GameStateObservable::EventOf(GameState s) {
     switch (s) {
@@ -47,10 +45,7 @@ void GameStateObservable::Update(GameState gameState) {
     if (GameStateUpdated.HasSubscribers()) GameStateUpdated.Invoke(gameState);
 }
 
-GameStateInfo& GameStateInfo::Singleton() {
-    static GameStateInfo instance;
-    return instance;
-}
+GameStateInfo& GameStateInfo::Singleton() { return Engine::World::Current().Context<GameStateInfo>(); }
 
 void GameStateInfo::Update(GameState state) {
     if (state == GameState::None) return;

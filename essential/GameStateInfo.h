@@ -2,6 +2,10 @@
 // The current game state and the rules for changing it.
 #include "essential/GameState.h"
 
+namespace Korvan::Engine {
+struct ContextAccess;
+}
+
 namespace Korvan::Essential {
 
 class GameStateInfo {
@@ -22,6 +26,7 @@ public:
     GameState PendingState() const { return m_LazyState; }
 
 private:
+    friend struct Engine::ContextAccess;
     GameStateInfo() = default;
     GameState m_LazyState = GameState::None;
 };

@@ -3,6 +3,10 @@
 #include "essential/GameState.h"
 #include "platform/engine/Event.h"
 
+namespace Korvan::Engine {
+struct ContextAccess;
+}
+
 namespace Korvan::Essential {
 
 class GameStateObservable {
@@ -20,6 +24,7 @@ public:
     void Update(GameState gameState);
 
 private:
+    friend struct Engine::ContextAccess;
     GameStateObservable() = default;
 };
 

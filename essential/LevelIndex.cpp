@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/engine/World.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 
 namespace Korvan::Essential {
 
-LevelIndex& LevelIndex::Singleton() {
-    static LevelIndex instance;
-    return instance;
-}
+LevelIndex& LevelIndex::Singleton() { return Engine::World::Current().Context<LevelIndex>(); }
 
 void LevelIndex::Init(int32_t first, int32_t count, int32_t minRandom) {
     m_MinLevelIndex = first;

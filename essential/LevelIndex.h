@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace Korvan::Engine {
+struct ContextAccess;
+}
+
 namespace Korvan::Essential {
 
 class LevelIndex {
@@ -31,6 +35,7 @@ public:
     int32_t m_SucceedLevelIndexValue = 0;
 
 private:
+    friend struct Engine::ContextAccess;
     LevelIndex() = default;
 };
 

@@ -8,10 +8,7 @@
 
 namespace Korvan::Essential {
 
-LevelDataLoader& LevelDataLoader::Singleton() {
-    static LevelDataLoader instance;
-    return instance;
-}
+LevelDataLoader& LevelDataLoader::Singleton() { return Engine::World::Current().Context<LevelDataLoader>(); }
 
 void LevelDataLoader::Init(std::optional<std::vector<ILevelData*>> allLevelData, int32_t minRandomLevelIndex) {
     m_AllLevelData = std::move(allLevelData);
@@ -55,10 +52,7 @@ ILevelData* LevelDataLoader::Load(int32_t i) const {
     return (*m_AllLevelData)[static_cast<size_t>(i)];
 }
 
-LevelSceneLoader& LevelSceneLoader::Singleton() {
-    static LevelSceneLoader instance;
-    return instance;
-}
+LevelSceneLoader& LevelSceneLoader::Singleton() { return Engine::World::Current().Context<LevelSceneLoader>(); }
 
 LevelSceneLoader::LevelSceneLoader() {
     SetSceneCount();

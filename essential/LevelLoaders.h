@@ -6,6 +6,10 @@
 
 #include "essential/LevelManager.h"
 
+namespace Korvan::Engine {
+struct ContextAccess;
+}
+
 namespace Korvan::Essential {
 
 class LevelDataLoader {
@@ -25,6 +29,7 @@ public:
     int32_t m_LevelCount = 0;
 
 private:
+    friend struct Engine::ContextAccess;
     LevelDataLoader() = default;
 };
 
@@ -47,6 +52,7 @@ public:
     int32_t m_MaxLevelIndex = 0;
 
 private:
+    friend struct Engine::ContextAccess;
     LevelSceneLoader();
 };
 

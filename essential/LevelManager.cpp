@@ -1,5 +1,7 @@
 #include "essential/LevelManager.h"
 
+#include "platform/engine/InstanceRecord.h"
+
 #include "essential/Analytics.h"
 #include "essential/GameStateObservable.h"
 #include "essential/LevelIndex.h"
@@ -10,17 +12,13 @@
 
 namespace Korvan::Essential {
 
-Engine::Ref<LevelManager> LevelManager::s_Singleton;
-
-LevelManager* LevelManager::Singleton() { return s_Singleton.Get(); }
+LevelManager* LevelManager::Singleton() { return Engine::InstanceRecord<LevelManager>::Get(); }
 
 void LevelManager::Awake() {
     Analytics::Guarded([&] {
-        if (!s_Singleton)
-            s_Singleton = this;
-        else
+        if (!Engine::InstanceRecord<LevelManager>::RecordFirst(*this))
             Engine::Debug::LogError(Engine::SimpleTypeName<LevelManager>() + " is a Singleton Component.");
-        Engine::World::Current().DontDestroyOnLoad(GetEntity());
+        GetWorld().DontDestroyOnLoad(GetEntity());
     });
 }
 
@@ -30,18 +28,17 @@ void LevelManager::Init() {
     Analytics::Guarded([&] {
         InitLoader();
         auto& o = GameStateObservable::Singleton();
-        o.Restart.Add(this, &LevelManager::OnRestart);
-        o.Restore.Add(this, &LevelManager::OnRestore);
-        o.Win.Add(this, &LevelManager::OnWin);
+        m_Subscriptions.Clear();
+        m_Subscriptions.Add(o.Restart, this, &LevelManager::OnRestart);
+        m_Subscriptions.Add(o.Restore, this, &LevelManager::OnRestore);
+        m_Subscriptions.Add(o.Win, this, &LevelManager::OnWin);
     });
 }
 
 void LevelManager::OnDestroy() {
     Analytics::Guarded([&] {
-        auto& o = GameStateObservable::Singleton();
-        o.Restart.Remove(this, &LevelManager::OnRestart);
-        o.Restore.Remove(this, &LevelManager::OnRestore);
-        o.Win.Remove(this, &LevelManager::OnWin);
+        m_Subscriptions.Clear();
+        Engine::InstanceRecord<LevelManager>::Forget(*this);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 
 namespace Korvan::Essential {
@@ -33,7 +34,8 @@ public:
 
     int32_t LevelIndex() const { return m_LevelIndex; }
     void SetLevelIndex(int32_t index) { m_LevelIndex = index; }
-    ILevelData* LevelData() const { return m_LevelData; }
+    // The record being played; null once its container is gone (the records are the container's).
+    ILevelData* LevelData() const { return LevelDataContainer ? m_LevelData : nullptr; }
     void SetLevelData(ILevelData* data) { m_LevelData = data; }
 
     void Init();
@@ -55,7 +57,7 @@ private:
 
     int32_t m_LevelIndex = -1;
     ILevelData* m_LevelData = nullptr;
-    static Engine::Ref<LevelManager> s_Singleton;
+    Engine::Subscriptions m_Subscriptions;
 };
 
 }  // namespace Korvan::Essential

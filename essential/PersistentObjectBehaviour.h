@@ -7,7 +7,7 @@ namespace Korvan::SDK {
 class PersistentObjectBehaviour : public Engine::Behaviour {
 public:
     void Awake() override {
-        if (!GetTransform().Parent()) Engine::World::Current().DontDestroyOnLoad(GetEntity());
+        if (!GetTransform().Parent()) GetWorld().DontDestroyOnLoad(GetEntity());
     }
 };
 

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/World.h"
 #include "essential/Analytics.h"
 #include "essential/GameStateObservable.h"
 
 namespace Korvan::Essential {
 
-Score& Score::Singleton() {
-    static Score instance;
-    return instance;
-}
+Score& Score::Singleton() { return Engine::World::Current().Context<Score>(); }
 
 // The observable is created before this object, so it still exists when this one goes.
-Score::Score() { GameStateObservable::Singleton().Ready.Add(this, &Score::OnReady); }
+Score::Score() : m_ReadySubscription(GameStateObservable::Singleton().Ready, Engine::Callback<>(this, &Score::OnReady)) {}
 
-Score::~Score() { GameStateObservable::Singleton().Ready.Remove(this, &Score::OnReady); }
+Score::~Score() = default;
 
 void Score::SetValue(int32_t value) {
     m_Value = value;

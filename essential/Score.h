@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Text.h"
+
+namespace Korvan::Engine {
+struct ContextAccess;
+}
 
 namespace Korvan::Essential {
 
@@ -32,7 +37,9 @@ public:
     void OnReady();
 
 private:
+    friend struct Engine::ContextAccess;
     Score();
+    Engine::Subscription m_ReadySubscription;
 
     int32_t m_Value = 0;
     int32_t m_Best = 0;

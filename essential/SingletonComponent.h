@@ -1,10 +1,12 @@
 #pragma once
 // The single live instance of a scene component type: found in the loaded scenes or created on
-// demand, duplicates destroyed, root instances kept across scene loads.
+// demand, duplicates destroyed, root instances kept across scene loads. The registration and the
+// shutdown mark belong to the world, so each world has its own singletons.
 #include <mutex>
 #include <string>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/InstanceRecord.h"
 #include "platform/engine/TypeName.h"
 #include "platform/engine/World.h"
 
@@ -13,19 +15,21 @@ namespace Korvan::Essential {
 template <class T>
 class SingletonComponent : public Engine::Behaviour {
 public:
-    static T* Singleton() {
-        if (s_ShuttingDown) {
+    static T* Singleton() { return Singleton(Engine::World::Current()); }
+    static T* Singleton(Engine::World& world) {
+        if (Engine::InstanceRecord<T>::Gone(world) || world.ShuttingDown()) {
             Engine::Debug::LogWarning("[Singleton] Instance '" + Engine::FullTypeName<T>() + "' already destroyed. Returning null.");
-            return s_Singleton.Get();
+            return Engine::InstanceRecord<T>::Get(world);
         }
         std::lock_guard<std::recursive_mutex> lock(s_Lock);
-        if (s_Singleton) return s_Singleton.Get();
-        T* found = Engine::World::Current().FindObjectOfType<T>(true);
-        s_Singleton = found;
-        if (found) return found;
-        Engine::Entity* e = Engine::Entity::Create(Engine::SimpleTypeName<T>());
+        if (T* live = Engine::InstanceRecord<T>::Get(world)) return live;
+        if (T* found = world.FindObjectOfType<T>(true)) {
+            Engine::InstanceRecord<T>::RecordFirst(*found);
+            return found;
+        }
+        Engine::Entity* e = world.CreateEntity(Engine::SimpleTypeName<T>());
         T* created = e->AddComponent<T>();
-        if (!s_Singleton) s_Singleton = created;
+        Engine::InstanceRecord<T>::RecordFirst(*created);
         return created;
     }
 
@@ -35,23 +39,18 @@ public:
     }
 
     void Awake() override {
-        if (!s_Singleton) {
-            s_Singleton = static_cast<T*>(this);
-        } else if (s_Singleton.Get() != static_cast<T*>(this)) {
-            Engine::World::Current().Destroy(this);
-        }
+        if (!Engine::InstanceRecord<T>::RecordFirst(static_cast<T&>(*this))) GetWorld().Destroy(this);
         if (!GetTransform().Parent()) {
             ResetName();
-            Engine::World::Current().DontDestroyOnLoad(GetEntity());
+            GetWorld().DontDestroyOnLoad(GetEntity());
         }
     }
-    void OnApplicationQuit() override { s_ShuttingDown = true; }
-    void OnDestroy() override { s_ShuttingDown = true; }
+    // Quitting ends every singleton of the world; a destroyed duplicate leaves the registered one alone.
+    void OnApplicationQuit() override { Engine::InstanceRecord<T>::MarkGone(static_cast<T&>(*this)); }
+    void OnDestroy() override { Engine::InstanceRecord<T>::MarkGone(static_cast<T&>(*this)); }
 
 protected:
-    static inline bool s_ShuttingDown = false;
-    static inline std::recursive_mutex s_Lock;
-    static inline Engine::Ref<T> s_Singleton;
+    static inline std::recursive_mutex s_Lock;  // guards the search and the creation, per type
 };
 
 }  // namespace Korvan::Essential

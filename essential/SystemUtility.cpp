@@ -9,6 +9,8 @@
 #include "platform/tween/TimeScale.h"
 
 namespace Korvan::Essential {
+
+SystemUtility::PauseState& SystemUtility::P() { return Engine::World::Current().Context<PauseState>(); }
 namespace {
 bool IsBlank(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isspace(c) != 0; });
@@ -17,17 +19,17 @@ bool IsBlank(std::string_view s) {
 
 void SystemUtility::PauseGame(bool onlyEngine) {
     try {
-        if (s_IsPaused) {
+        if (P().s_IsPaused) {
             // Already paused: keep the saved scales of the first pause. A pause that also asks
             // for the tweens while only the engine is frozen freezes them too.
-            if (!onlyEngine && sOnlyPauseEngine) {
-                s_TweenTimeScale = Tween::TimeScale();
+            if (!onlyEngine && P().sOnlyPauseEngine) {
+                P().s_TweenTimeScale = Tween::TimeScale();
                 Tween::SetTimeScale(0.0f);
-                sOnlyPauseEngine = false;
+                P().sOnlyPauseEngine = false;
             }
             return;
         }
-        sOnlyPauseEngine = onlyEngine;
+        P().sOnlyPauseEngine = onlyEngine;
         BackupRunningStateAndPause();
     } catch (...) {
     }
@@ -41,23 +43,23 @@ void SystemUtility::ResumeGame() {
 }
 
 void SystemUtility::BackupRunningStateAndPause() {
-    if (s_IsPaused) return;
+    if (P().s_IsPaused) return;
     if (Engine::World::HasCurrent()) {
-        s_TimeScale = Engine::Time::timeScale();
+        P().s_TimeScale = Engine::Time::timeScale();
         Engine::Time::SetTimeScale(0.0f);
     }
-    if (!sOnlyPauseEngine) {
-        s_TweenTimeScale = Tween::TimeScale();
+    if (!P().sOnlyPauseEngine) {
+        P().s_TweenTimeScale = Tween::TimeScale();
         Tween::SetTimeScale(0.0f);
     }
-    s_IsPaused = true;
+    P().s_IsPaused = true;
 }
 
 void SystemUtility::RestoreRunningState() {
-    if (!s_IsPaused) return;
-    if (Engine::World::HasCurrent()) Engine::Time::SetTimeScale(s_TimeScale);
-    if (!sOnlyPauseEngine) Tween::SetTimeScale(s_TweenTimeScale);
-    s_IsPaused = false;
+    if (!P().s_IsPaused) return;
+    if (Engine::World::HasCurrent()) Engine::Time::SetTimeScale(P().s_TimeScale);
+    if (!P().sOnlyPauseEngine) Tween::SetTimeScale(P().s_TweenTimeScale);
+    P().s_IsPaused = false;
 }
 
 std::optional<std::string> SystemUtility::GetBundleIdKey() {

@@ -22,17 +22,21 @@ public:
     static void BackupRunningStateAndPause();
     // Restores the saved time scales; does nothing when not paused.
     static void RestoreRunningState();
-    static bool IsPaused() { return s_IsPaused; }
+    static bool IsPaused() { return P().s_IsPaused; }
 
     // The last "."-separated piece of the application identifier; nothing for a blank one.
     static std::optional<std::string> GetBundleIdKey();
     static std::optional<std::string> GetBundleIdKey(std::string_view appId);
 
 private:
-    static inline bool sOnlyPauseEngine = false;  // the last pause froze only the engine's time
-    static inline bool s_IsPaused = false;
-    static inline float s_TimeScale = 1.0f;       // the engine's time scale before the pause
-    static inline float s_TweenTimeScale = 1.0f;  // the tweens' global time scale before the pause
+    // The pause belongs to the world it froze.
+    struct PauseState {
+        bool sOnlyPauseEngine = false;  // the last pause froze only the engine's time
+        bool s_IsPaused = false;
+        float s_TimeScale = 1.0f;       // the engine's time scale before the pause
+        float s_TweenTimeScale = 1.0f;  // the tweens' global time scale before the pause
+    };
+    static PauseState& P();
 };
 
 }  // namespace Korvan::Essential

@@ -6,7 +6,7 @@
 namespace Korvan::Essential {
 
 void View::Awake() {
-    Analytics::Guarded([&] { Engine::World::Current().DontDestroyOnLoad(GetEntity()); });
+    Analytics::Guarded([&] { GetWorld().DontDestroyOnLoad(GetEntity()); });
 }
 
 void View::BtnRestart_Click() {

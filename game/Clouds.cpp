@@ -8,6 +8,14 @@
 
 namespace Korvan::Game {
 
+namespace {
+struct ClusterCount {
+    int value = 1;
+};
+}  // namespace
+
+int& Clouds::s_BalloonClusterCount() { return Engine::World::Current().Context<ClusterCount>().value; }
+
 using Essential::Analytics;
 
 void Clouds::Start() {
@@ -15,7 +23,7 @@ void Clouds::Start() {
 }
 
 Engine::Routine Clouds::LayClouds() {
-    const float depthLimit = static_cast<float>(s_BalloonClusterCount) * -c_DropPerCluster;
+    const float depthLimit = static_cast<float>(s_BalloonClusterCount()) * -c_DropPerCluster;
     while (true) {
         CloudBehaviour* cloud = nullptr;
         Analytics::Guarded([&] {

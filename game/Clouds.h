@@ -11,7 +11,8 @@ class CloudBehaviour;
 class Clouds : public Engine::Behaviour {
 public:
     static constexpr float c_DropPerCluster = 3.75f;
-    static inline int s_BalloonClusterCount = 1;
+    // The number of clusters of the level being built (the world's own).
+    static int& s_BalloonClusterCount();
 
     Engine::Ref<CloudBehaviour> m_PreCloudBehaviour;
 

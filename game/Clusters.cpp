@@ -52,7 +52,7 @@ void Clusters::Init() {
         m_LevelSettingAsset->BalloonClusterSettings = std::move(drawn);
     }
     m_RepeatCountLimit = static_cast<int>(m_LevelSettingAsset->BalloonClusterSettings.size());
-    Clouds::s_BalloonClusterCount = m_RepeatCountLimit;
+    Clouds::s_BalloonClusterCount() = m_RepeatCountLimit;
 }
 
 void Clusters::Spawn() {
@@ -64,7 +64,7 @@ void Clusters::Spawn() {
     if (m_BalloonClusters.empty()) throw Exception("Clusters: the level spawned no cluster, so it cannot become Ready");
     float lowest = Engine::Require(m_BalloonClusters.front(), "the first cluster").GetTransform().Position().y;
     for (auto& c : m_BalloonClusters) lowest = std::min(lowest, Engine::Require(c, "a spawned cluster").GetTransform().Position().y);
-    Shared::s_LastBalloonClusterY = lowest;
+    Shared::s_LastBalloonClusterY() = lowest;
     auto& info = Essential::GameStateInfo::Singleton();
     if (info.State == Essential::GameState::Restart || info.State == Essential::GameState::Restore)
         info.Update(Essential::GameState::Ready);
@@ -89,7 +89,7 @@ void Clusters::OnReady() {
         EndBehaviour& tpl = AssetTree::Require(AssetTree::Tree().EndTemplate, "EndTemplate");
         EndBehaviour* end = Engine::Instantiate(tpl);
         SDK::TransformEx::Reset(&end->GetTransform());
-        SDK::TransformEx::SetPosY(&end->GetTransform(), Shared::s_LastBalloonClusterY - Shared::c_EndYOffset);
+        SDK::TransformEx::SetPosY(&end->GetTransform(), Shared::s_LastBalloonClusterY() - Shared::c_EndYOffset);
     });
 }
 

@@ -90,7 +90,7 @@ void EndBehaviour::SetEndPlatformPos() {
     if (!EndPlatformTrans) throw NullReferenceException("EndBehaviour.EndPlatformTrans is not set");
     float h = m_EndCurve->GetHeight();
     SDK::TransformEx::SetLocalPosZ(EndPlatformTrans.Get(), h + c_EndPlatformOffset);
-    Shared::s_EndHeight = h + c_EndHeightOffset;
+    Shared::s_EndHeight() = h + c_EndHeightOffset;
 }
 
 // --- Platforms ----------------------------------------------------------------------------------------

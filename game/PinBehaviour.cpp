@@ -32,7 +32,7 @@ SDK::CameraMovementTween& CameraRig() {
 
 void PinBehaviour::Awake() {
     Analytics::Guarded([&] {
-        s_Instance = this;
+        Engine::InstanceRecord<PinBehaviour>::Record(*this);
         if (!SlideBehaviour) throw NullReferenceException("PinBehaviour.SlideBehaviour is not set");
         SlideBehaviour->SlidStarted.Add(this, &PinBehaviour::OnSlidStarted);
         SlideBehaviour->HorizontalSliding.Add(this, &PinBehaviour::OnHorizontalSliding);
@@ -138,7 +138,7 @@ void HeroBehaviour::BeginMove() {
 
 void HeroBehaviour::Move() {
     Analytics::Guarded([&] {
-        float target = Shared::s_LastBalloonClusterY;
+        float target = Shared::s_LastBalloonClusterY();
         Tween::MoveY(GetTransform(), target, std::fabs(target) / c_Speed)
             .SetEase(Tween::Ease::Linear)
             .OnComplete(Engine::Callback<>(this, &HeroBehaviour::EndMove));
@@ -147,8 +147,8 @@ void HeroBehaviour::Move() {
 
 void HeroBehaviour::EndMove() {
     Analytics::Guarded([&] {
-        float y = Shared::s_LastBalloonClusterY;
-        float h = Shared::s_EndHeight;
+        float y = Shared::s_LastBalloonClusterY();
+        float h = Shared::s_EndHeight();
         Tween::MoveY(GetTransform(), y - (h + Shared::c_EndYOffset), (h + Shared::c_EndYOffset) / c_Speed).SetEase(Tween::Ease::Linear);
         CameraRig().Move(1);
     });

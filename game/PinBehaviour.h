@@ -1,5 +1,6 @@
 #pragma once
 // The pin the player steers sideways; thrown away by a bomb.
+#include "platform/engine/InstanceRecord.h"
 #include "platform/engine/World.h"
 
 namespace Korvan::Essential {
@@ -18,7 +19,7 @@ public:
     Engine::Ref<Essential::SlideBehaviour> SlideBehaviour;
 
     // The last pin that woke.
-    static PinBehaviour* Instance() { return s_Instance.Get(); }
+    static PinBehaviour* Instance() { return Engine::InstanceRecord<PinBehaviour>::Get(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -27,9 +28,6 @@ public:
     void ImpactByBomb(Engine::Vector3 explosionPosition);
     void DelayImpact(Engine::Vector3 explosionPosition);
     void DeactivateObject();
-
-private:
-    static inline Engine::Ref<PinBehaviour> s_Instance;
 };
 
 // Carries the pin down through the level in three steps driven by game states.
@@ -54,11 +52,8 @@ public:
 // Marks the game camera.
 class CameraBehaviour : public Engine::Behaviour {
 public:
-    static CameraBehaviour* Instance() { return s_Instance.Get(); }
-    void Awake() override { s_Instance = this; }
-
-private:
-    static inline Engine::Ref<CameraBehaviour> s_Instance;
+    static CameraBehaviour* Instance() { return Engine::InstanceRecord<CameraBehaviour>::Get(); }
+    void Awake() override { Engine::InstanceRecord<CameraBehaviour>::Record(*this); }
 };
 
 }  // namespace Korvan::Game

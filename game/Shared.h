@@ -6,12 +6,13 @@ namespace Korvan::Game {
 
 class Shared : public Essential::SingletonComponent<Shared> {
 public:
-    // World y of the lowest cluster of the current level (set when spawning ends).
-    static inline float s_LastBalloonClusterY = 0.0f;
+    // World y of the lowest cluster of the current level (set when spawning ends). The play
+    // values belong to the world.
+    static float& s_LastBalloonClusterY();
     // Gap between the lowest cluster and the end zone's origin.
     static constexpr float c_EndYOffset = 3.0f;
     // Height of the end zone: the chosen end curve's height + 0.5 (set when the end zone lays out).
-    static inline float s_EndHeight = 5.5f;
+    static float& s_EndHeight();
     // The physics layer of the pin's collider; pin triggers accept contacts only from it.
     static constexpr const char* c_PinLayer = "Pin";
 

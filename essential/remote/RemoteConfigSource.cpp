@@ -1,22 +1,23 @@
 #include "essential/remote/RemoteConfigSource.h"
 
+#include "platform/engine/World.h"
+
 #include <type_traits>
 
 namespace Korvan::Essential {
 
-RemoteConfigSource::EnvironmentId RemoteConfigSource::s_DefaultEnvironmentId;
-std::vector<std::unique_ptr<RemoteConfigSource>> RemoteConfigSource::s_RemoteConfigSources;
+RemoteConfigSource::Registry& RemoteConfigSource::R() { return Engine::World::Current().Context<Registry>(); }
 
 RemoteConfigSource& RemoteConfigSource::GetRemoteConfigSource(const EnvironmentId& environmentId,
                                                                const RemoteConfigAttributes& userAttributes,
                                                                const RemoteConfigAttributes& appAttributes) {
-    for (const std::unique_ptr<RemoteConfigSource>& source : s_RemoteConfigSources) {
+    for (const std::unique_ptr<RemoteConfigSource>& source : R().s_RemoteConfigSources) {
         const EnvironmentId& id = source->m_EnvironmentId;
-        const bool matches = environmentId ? id == environmentId : (!id || id == s_DefaultEnvironmentId);
+        const bool matches = environmentId ? id == environmentId : (!id || id == R().s_DefaultEnvironmentId);
         if (matches) return *source;
     }
-    s_RemoteConfigSources.push_back(std::make_unique<RemoteConfigSource>(environmentId, userAttributes, appAttributes));
-    return *s_RemoteConfigSources.back();
+    R().s_RemoteConfigSources.push_back(std::make_unique<RemoteConfigSource>(environmentId, userAttributes, appAttributes));
+    return *R().s_RemoteConfigSources.back();
 }
 
 RemoteConfigSource::RemoteConfigSource(EnvironmentId environmentId, const RemoteConfigAttributes& /*userAttributes*/,

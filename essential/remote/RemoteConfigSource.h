@@ -29,7 +29,7 @@ public:
                                                      const RemoteConfigAttributes& userAttributes = {},
                                                      const RemoteConfigAttributes& appAttributes = {});
     // Every source GetRemoteConfigSource created, in creation order.
-    static const std::vector<std::unique_ptr<RemoteConfigSource>>& Sources() { return s_RemoteConfigSources; }
+    static const std::vector<std::unique_ptr<RemoteConfigSource>>& Sources() { return R().s_RemoteConfigSources; }
 
     explicit RemoteConfigSource(EnvironmentId environmentId, const RemoteConfigAttributes& userAttributes = {},
                                 const RemoteConfigAttributes& appAttributes = {});
@@ -89,8 +89,12 @@ private:
     std::vector<std::shared_ptr<StringJsonRemoteSetting>> m_StringJsonSettings;
     std::vector<std::shared_ptr<AssetJsonRemoteSetting>> m_AssetJsonSettings;
     std::vector<std::shared_ptr<ComponentJsonRemoteSetting>> m_ComponentJsonSettings;
-    static EnvironmentId s_DefaultEnvironmentId;
-    static std::vector<std::unique_ptr<RemoteConfigSource>> s_RemoteConfigSources;
+    // The sources registered in a world, with the default environment they match.
+    struct Registry {
+        EnvironmentId s_DefaultEnvironmentId;
+        std::vector<std::unique_ptr<RemoteConfigSource>> s_RemoteConfigSources;
+    };
+    static Registry& R();
     EnvironmentId m_EnvironmentId;
     bool m_IsFetchCompleted = false;
     std::vector<std::shared_ptr<RemoteSetting<bool>>> m_BoolSettings;

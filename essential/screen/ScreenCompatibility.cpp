@@ -1,5 +1,7 @@
 #include "essential/screen/ScreenCompatibility.h"
 
+#include "platform/engine/World.h"
+
 #include <cmath>
 #include <string>
 
@@ -8,6 +10,8 @@
 #include "platform/engine/Screen.h"
 
 namespace Korvan::Essential {
+
+ScreenCompatibility::Metrics& ScreenCompatibility::M() { return Engine::World::Current().Context<Metrics>(); }
 
 using Engine::Screen;
 
@@ -39,16 +43,16 @@ void ScreenCompatibility::Init() {
 
 void ScreenCompatibility::InitScreenAspect() {
     RequireScreenSize("InitScreenAspect");
-    s_ScreenAspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    M().s_ScreenAspect = static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
 void ScreenCompatibility::InitScreenWorldRatio() {
     RequireScreenSize("InitScreenWorldRatio");
-    s_WorldScreenRatio = 10.0f / static_cast<float>(Screen::height());
+    M().s_WorldScreenRatio = 10.0f / static_cast<float>(Screen::height());
 }
 
 void ScreenCompatibility::InitScalingRatio() {
-    s_ScalingRatio = IsAspectLessThanStandard() ? s_ScreenAspect / StandardPortraitAspect : 1.0f;
+    M().s_ScalingRatio = IsAspectLessThanStandard() ? M().s_ScreenAspect / StandardPortraitAspect : 1.0f;
 }
 
 void ScreenCompatibility::InitSafeAreaPadding() {
@@ -62,20 +66,20 @@ void ScreenCompatibility::InitSafeAreaPadding() {
 }
 
 void ScreenCompatibility::SetPaddingBottomInPixel(int32_t pixels) {
-    m_PaddingBottomInPixel = pixels;
-    s_PaddingBottom = s_WorldScreenRatio * static_cast<float>(pixels);
+    M().m_PaddingBottomInPixel = pixels;
+    M().s_PaddingBottom = M().s_WorldScreenRatio * static_cast<float>(pixels);
 }
 void ScreenCompatibility::SetPaddingTopInPixel(int32_t pixels) {
-    m_PaddingTopInPixel = pixels;
-    s_PaddingTop = s_WorldScreenRatio * static_cast<float>(pixels);
+    M().m_PaddingTopInPixel = pixels;
+    M().s_PaddingTop = M().s_WorldScreenRatio * static_cast<float>(pixels);
 }
 void ScreenCompatibility::SetPaddingLeftInPixel(int32_t pixels) {
-    m_PaddingLeftInPixel = pixels;
-    s_PaddingLeft = s_WorldScreenRatio * static_cast<float>(pixels);
+    M().m_PaddingLeftInPixel = pixels;
+    M().s_PaddingLeft = M().s_WorldScreenRatio * static_cast<float>(pixels);
 }
 void ScreenCompatibility::SetPaddingRightInPixel(int32_t pixels) {
-    m_PaddingRightInPixel = pixels;
-    s_PaddingRight = s_WorldScreenRatio * static_cast<float>(pixels);
+    M().m_PaddingRightInPixel = pixels;
+    M().s_PaddingRight = M().s_WorldScreenRatio * static_cast<float>(pixels);
 }
 
 bool ScreenCompatibility::NeedIntervene(bool onlyIPhoneX) {
@@ -86,7 +90,7 @@ bool ScreenCompatibility::NeedIntervene(bool onlyIPhoneX) {
 bool ScreenCompatibility::IsAspectLessThanStandard() {
     const Engine::ScreenOrientation o = Screen::orientation();
     if (o != Engine::ScreenOrientation::Portrait && o != Engine::ScreenOrientation::PortraitUpsideDown) return false;
-    return RoundToThousandths(s_ScreenAspect) < RoundToThousandths(StandardPortraitAspect);
+    return RoundToThousandths(M().s_ScreenAspect) < RoundToThousandths(StandardPortraitAspect);
 }
 
 bool ScreenCompatibility::IsSafeAreaLessThanScreenArea() {

@@ -19,22 +19,22 @@ public:
     static void InitSafeAreaPadding();
 
     // Width / height in pixels.
-    static float ScreenAspect() { return s_ScreenAspect; }
+    static float ScreenAspect() { return M().s_ScreenAspect; }
     // World units per pixel of a view 10 world units high: 10 / height.
-    static float WorldScreenRatio() { return s_WorldScreenRatio; }
+    static float WorldScreenRatio() { return M().s_WorldScreenRatio; }
     // ScreenAspect / 0.5625 on portrait screens narrower than standard, otherwise 1.
-    static float ScalingRatio() { return s_ScalingRatio; }
+    static float ScalingRatio() { return M().s_ScalingRatio; }
 
     // Distance in pixels between each screen edge and the safe area.
-    static int32_t PaddingBottomInPixel() { return m_PaddingBottomInPixel; }
-    static int32_t PaddingTopInPixel() { return m_PaddingTopInPixel; }
-    static int32_t PaddingLeftInPixel() { return m_PaddingLeftInPixel; }
-    static int32_t PaddingRightInPixel() { return m_PaddingRightInPixel; }
+    static int32_t PaddingBottomInPixel() { return M().m_PaddingBottomInPixel; }
+    static int32_t PaddingTopInPixel() { return M().m_PaddingTopInPixel; }
+    static int32_t PaddingLeftInPixel() { return M().m_PaddingLeftInPixel; }
+    static int32_t PaddingRightInPixel() { return M().m_PaddingRightInPixel; }
     // The same paddings in world units (WorldScreenRatio x pixels).
-    static float PaddingBottom() { return s_PaddingBottom; }
-    static float PaddingTop() { return s_PaddingTop; }
-    static float PaddingLeft() { return s_PaddingLeft; }
-    static float PaddingRight() { return s_PaddingRight; }
+    static float PaddingBottom() { return M().s_PaddingBottom; }
+    static float PaddingTop() { return M().s_PaddingTop; }
+    static float PaddingLeft() { return M().s_PaddingLeft; }
+    static float PaddingRight() { return M().s_PaddingRight; }
 
     // With `onlyIPhoneX`: the screen is narrower than standard; otherwise also when the safe area
     // does not cover the whole screen.
@@ -50,17 +50,21 @@ private:
     static void SetPaddingLeftInPixel(int32_t pixels);
     static void SetPaddingRightInPixel(int32_t pixels);
 
-    static inline float s_ScreenAspect = 0.0f;
-    static inline float s_WorldScreenRatio = 0.0f;
-    static inline float s_ScalingRatio = 1.0f;
-    static inline int32_t m_PaddingBottomInPixel = 0;
-    static inline int32_t m_PaddingTopInPixel = 0;
-    static inline int32_t m_PaddingLeftInPixel = 0;
-    static inline int32_t m_PaddingRightInPixel = 0;
-    static inline float s_PaddingBottom = 0.0f;
-    static inline float s_PaddingTop = 0.0f;
-    static inline float s_PaddingLeft = 0.0f;
-    static inline float s_PaddingRight = 0.0f;
+    // The metrics belong to the world (each game measures its own screen).
+    struct Metrics {
+        float s_ScreenAspect = 0.0f;
+        float s_WorldScreenRatio = 0.0f;
+        float s_ScalingRatio = 1.0f;
+        int32_t m_PaddingBottomInPixel = 0;
+        int32_t m_PaddingTopInPixel = 0;
+        int32_t m_PaddingLeftInPixel = 0;
+        int32_t m_PaddingRightInPixel = 0;
+        float s_PaddingBottom = 0.0f;
+        float s_PaddingTop = 0.0f;
+        float s_PaddingLeft = 0.0f;
+        float s_PaddingRight = 0.0f;
+    };
+    static Metrics& M();
 };
 
 }  // namespace Korvan::Essential

@@ -12,11 +12,9 @@ using Essential::Analytics;
 using Services::HapticPreset;
 using Services::HapticsService;
 
-HapticsBehaviour* HapticsBehaviour::s_Instance = nullptr;
-
 void HapticsBehaviour::Lay() {
     Analytics::Guarded([] {
-        if (s_Instance) return;
+        if (Instance()) return;
         Essential::Framework* framework = Essential::Framework::Singleton();
         if (!framework) throw NullReferenceException("HapticsBehaviour.Lay: there is no framework object");
         framework->GetEntity().AddComponent<HapticsBehaviour>();
@@ -25,21 +23,18 @@ void HapticsBehaviour::Lay() {
 
 void HapticsBehaviour::Awake() {
     Analytics::Guarded([&] {
-        s_Instance = this;
+        Engine::InstanceRecord<HapticsBehaviour>::Record(*this);
         auto& o = Essential::GameStateObservable::Singleton();
-        o.Ready.Add(this, &HapticsBehaviour::OnReady);
-        o.Win.Add(this, &HapticsBehaviour::OnWin);
-        o.Lose.Add(this, &HapticsBehaviour::OnLose);
+        m_Subscriptions.Add(o.Ready, this, &HapticsBehaviour::OnReady);
+        m_Subscriptions.Add(o.Win, this, &HapticsBehaviour::OnWin);
+        m_Subscriptions.Add(o.Lose, this, &HapticsBehaviour::OnLose);
     });
 }
 
 void HapticsBehaviour::OnDestroy() {
     Analytics::Guarded([&] {
-        if (s_Instance == this) s_Instance = nullptr;
-        auto& o = Essential::GameStateObservable::Singleton();
-        o.Ready.Remove(this, &HapticsBehaviour::OnReady);
-        o.Win.Remove(this, &HapticsBehaviour::OnWin);
-        o.Lose.Remove(this, &HapticsBehaviour::OnLose);
+        Engine::InstanceRecord<HapticsBehaviour>::Forget(*this);
+        m_Subscriptions.Clear();
     });
 }
 

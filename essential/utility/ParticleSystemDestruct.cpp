@@ -35,7 +35,7 @@ void ParticleSystemDestruct::OnDisable() {
 void ParticleSystemDestruct::Stop() {
     Analytics::Guarded([&] {
         if (!OnlyDeactivate) {
-            Engine::World::Current().Destroy(&GetEntity());
+            GetWorld().Destroy(&GetEntity());
             return;
         }
         GetEntity().SetActive(false);

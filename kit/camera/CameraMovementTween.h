@@ -1,5 +1,6 @@
 #pragma once
 // Plays authored camera-rig poses (stages) in step with the hero's descent.
+#include "platform/engine/InstanceRecord.h"
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -23,16 +24,15 @@ public:
     std::vector<CameraMovementStage> Stages = {CameraMovementStage(1.2f)};
     Tween::Sequence m_Sequence;
 
-    static CameraMovementTween* Instance() { return s_Instance.Get(); }
+    static CameraMovementTween* Instance() { return Engine::InstanceRecord<CameraMovementTween>::Get(); }
 
-    void Awake() override { s_Instance = this; }
+    void Awake() override { Engine::InstanceRecord<CameraMovementTween>::Record(*this); }
     // Moves the rig to the stage's local pose; a running move is not stopped first.
     void Move(int stageIndex);
     void StopMove();
 
 private:
     unsigned m_SequenceId = 0;
-    static inline Engine::Ref<CameraMovementTween> s_Instance;
 };
 
 }  // namespace Korvan::SDK

@@ -54,10 +54,9 @@ MoveByCursorReturn CurveCursorEx::MoveByCursor(Engine::Transform* trans, const M
             // the cursor's final place once more, or the last step would never reach it.
             if (translateRef) translateRef->Apply();
             if (rotateRef) rotateRef->Apply();
-            auto& world = Engine::World::Current();
-            if (rotateRef) world.Destroy(rotateRef.Get());
-            if (translateRef) world.Destroy(translateRef.Get());
-            if (cursorRef) world.Destroy(cursorRef.Get());
+            if (rotateRef) Engine::Destroy(rotateRef.Get());
+            if (translateRef) Engine::Destroy(translateRef.Get());
+            if (cursorRef) Engine::Destroy(cursorRef.Get());
         });
         result.MoveTweener = tween;
     });

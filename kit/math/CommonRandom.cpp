@@ -1,11 +1,16 @@
 #include "kit/math/CommonRandom.h"
 
+#include "platform/engine/World.h"
+
 namespace Korvan::Common::Module {
 
-PseudoRandom& Random::m_SignRandom() {
-    static PseudoRandom random;
-    return random;
-}
+namespace {
+struct SignRandom {
+    PseudoRandom random;
+};
+}  // namespace
+
+PseudoRandom& Random::m_SignRandom() { return Engine::World::Current().Context<SignRandom>().random; }
 
 int Random::Sign() { return (m_SignRandom().Next() & 2) - 1; }
 

@@ -2,20 +2,33 @@
 
 #include <chrono>
 
+#include "platform/engine/World.h"
+
 namespace Korvan::Common {
 
 namespace {
-std::optional<uint32_t> s_ReplaySeed;
-uint32_t s_Created = 0;
+// The seeding of a world's generators: its replay seed and how many it has made.
+struct Seeding {
+    std::optional<uint32_t> s_ReplaySeed;
+    uint32_t s_Created = 0;
+};
+
+uint32_t ClockSeed() { return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()); }
 
 uint32_t NextSeed() {
-    ++s_Created;
-    if (s_ReplaySeed) return *s_ReplaySeed ^ (0x9E3779B9u * s_Created);
-    return static_cast<uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count()) + s_Created;
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world) return ClockSeed();
+    Seeding& s = world->Context<Seeding>();
+    ++s.s_Created;
+    if (s.s_ReplaySeed) return *s.s_ReplaySeed ^ (0x9E3779B9u * s.s_Created);
+    return ClockSeed() + s.s_Created;
 }
 }  // namespace
 
-void PseudoRandom::SetReplaySeed(uint32_t seed) { s_ReplaySeed = seed; }
+void PseudoRandom::SetReplaySeed(uint32_t seed) {
+    Seeding& s = Engine::World::Current().Context<Seeding>();
+    s.s_ReplaySeed = seed;
+}
 
 PseudoRandom::PseudoRandom() : m_Engine(NextSeed()) {}
 

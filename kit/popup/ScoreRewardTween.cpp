@@ -34,7 +34,7 @@ void ScoreRewardTween::OnTweenCompleted() {
 }
 
 void ScoreRewardTween::DestroyObject() {
-    Analytics::Guarded([&] { Engine::World::Current().Destroy(&GetEntity()); });
+    Analytics::Guarded([&] { GetWorld().Destroy(&GetEntity()); });
 }
 
 }  // namespace Korvan::SDK

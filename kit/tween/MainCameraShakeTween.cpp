@@ -4,25 +4,23 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Exception.h"
+#include "platform/engine/InstanceRecord.h"
 
 namespace Korvan::SDK {
 
-Engine::Ref<MainCameraShakeTween> MainCameraShakeTween::s_Instance;
-
 MainCameraShakeTween& MainCameraShakeTween::Instance() {
-    if (!s_Instance) {
-        Engine::Camera* camera = Engine::Camera::main();
-        if (!camera)
-            throw NullReferenceException("MainCameraShakeTween.Instance: there is no main camera (an enabled camera tagged \"MainCamera\")");
-        s_Instance = camera->GetEntity().AddComponent<MainCameraShakeTween>();
-    }
-    return *s_Instance;
+    using Record = Engine::InstanceRecord<MainCameraShakeTween>;
+    if (MainCameraShakeTween* live = Record::Get()) return *live;
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!camera)
+        throw NullReferenceException("MainCameraShakeTween.Instance: there is no main camera (an enabled camera tagged \"MainCamera\")");
+    MainCameraShakeTween* added = camera->GetEntity().AddComponent<MainCameraShakeTween>();
+    Record::RecordFirst(*added);
+    return *Record::Get();
 }
 
 void MainCameraShakeTween::Awake() {
-    Essential::Analytics::Guarded([&] {
-        if (!s_Instance) s_Instance = this;
-    });
+    Essential::Analytics::Guarded([&] { Engine::InstanceRecord<MainCameraShakeTween>::RecordFirst(*this); });
     RestartOnCallTween::Awake();
 }
 

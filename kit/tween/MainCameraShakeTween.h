@@ -23,9 +23,6 @@ public:
 
 protected:
     void CreateTweener() override;
-
-private:
-    static Engine::Ref<MainCameraShakeTween> s_Instance;
 };
 
 }  // namespace Korvan::SDK

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,12 +42,19 @@ struct Device {
         Mix_CloseAudio();
     }
 };
+// There is one sound device per process, shared by every world: each use takes its lock.
 Device& D() {
     static Device d;
     return d;
 }
+std::recursive_mutex& DeviceLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+using DeviceGuard = std::lock_guard<std::recursive_mutex>;
 
 void ReportSilence(const std::string& why) {
+    DeviceGuard guard(DeviceLock());
     if (D().reported) return;
     D().reported = true;
     Engine::Debug::Log("Audio: no sound device (" + why + "); sounds are timed but silent");
@@ -62,6 +70,7 @@ void DropStaleClips() {
 }
 
 Mix_Chunk* ChunkOf(const std::shared_ptr<Engine::AudioClip>& clipRef) {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     const Engine::AudioClip& clip = *clipRef;
     auto it = d.clips.find(&clip);
@@ -98,6 +107,7 @@ AudioSystem::~AudioSystem() {
 AudioSystem& AudioSystem::Get() { return Engine::World::Current().System<AudioSystem>(); }
 
 bool AudioSystem::OpenDevice() {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     if (d.open) return true;
     const char* driver = std::getenv("SDL_AUDIODRIVER");
@@ -125,6 +135,7 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::CloseDevice() {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     if (!d.open) return;
     Mix_HaltChannel(-1);
@@ -135,10 +146,19 @@ void AudioSystem::CloseDevice() {
     d.open = false;
 }
 
-bool AudioSystem::DeviceOpen() { return D().open; }
+bool AudioSystem::DeviceOpen() {
+    DeviceGuard guard(DeviceLock());
+    return D().open;
+}
 
-void AudioSystem::SetMuted(bool muted) { D().muted = muted; }
-bool AudioSystem::Muted() { return D().muted; }
+void AudioSystem::SetMuted(bool muted) {
+    DeviceGuard guard(DeviceLock());
+    D().muted = muted;
+}
+bool AudioSystem::Muted() {
+    DeviceGuard guard(DeviceLock());
+    return D().muted;
+}
 
 void AudioSystem::Register(Engine::AudioSource& source) {
     for (const auto& s : m_Sources)
@@ -147,11 +167,13 @@ void AudioSystem::Register(Engine::AudioSource& source) {
 }
 
 void AudioSystem::ApplyVolume(const Engine::AudioSource& s) const {
+    DeviceGuard guard(DeviceLock());
     if (s.m_State.channel < 0) return;
     Mix_Volume(s.m_State.channel, D().muted || s.mute() ? 0 : MixVolume(s.volume()));
 }
 
 void AudioSystem::StartOutput(Engine::AudioSource& source) {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     if (!d.open || !source.clip()) return;
     Mix_Chunk* chunk = ChunkOf(source.clip());
@@ -164,6 +186,7 @@ void AudioSystem::StartOutput(Engine::AudioSource& source) {
 }
 
 void AudioSystem::StopOutput(Engine::AudioSource& source) {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     const int channel = source.m_State.channel;
     source.m_State.channel = -1;
@@ -173,6 +196,7 @@ void AudioSystem::StopOutput(Engine::AudioSource& source) {
 }
 
 void AudioSystem::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     if (!d.open || d.muted || !clip) return;
     Mix_Chunk* chunk = ChunkOf(clip);
@@ -184,6 +208,7 @@ void AudioSystem::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, fl
 }
 
 void AudioSystem::PreUpdate() {
+    DeviceGuard guard(DeviceLock());
     Device& d = D();
     const float dt = Engine::Time::deltaTime();
     if (d.open) {

@@ -126,9 +126,9 @@ void Curve::ReleaseStorage(int index) {
     CurvePointComponent* c = m_PointComponents[static_cast<size_t>(index)].Get();
     if (!c) return;
     if (m_PointsMode == PointsMode::Entities)
-        Engine::World::Current().Destroy(&c->GetEntity());
+        c->GetWorld().Destroy(&c->GetEntity());
     else
-        Engine::World::Current().Destroy(c);
+        c->GetWorld().Destroy(c);
 }
 
 void Curve::Delete(int index) {

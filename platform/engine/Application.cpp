@@ -11,10 +11,7 @@ struct AppState {
     NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::filesystem::path dataPath;
 };
-AppState& S() {
-    static AppState s;
-    return s;
-}
+AppState& S() { return World::Current().Context<AppState>(); }
 }  // namespace
 bool Application::isPlaying() { return S().playing; }
 void Application::SetPlaying(bool p) { S().playing = p; }

@@ -1,6 +1,7 @@
 #include "platform/engine/Component.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
@@ -11,13 +12,14 @@ namespace Korvan::Engine {
 Component::Component(const Component& o) : Object(o), m_Enabled(o.m_Enabled) {}
 Component::~Component() = default;
 
+World& Component::GetWorld() const { return m_Entity->GetWorld(); }
 Transform& Component::GetTransform() const { return m_Entity->GetTransform(); }
 const std::string& Component::Name() const { return m_Entity->Name(); }
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
-    if (m_Entity) World::Current().OnEnabledChanged(*this);
+    if (m_Entity) GetWorld().OnEnabledChanged(*this);
 }
 
 Behaviour::~Behaviour() = default;
@@ -27,15 +29,15 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
         Debug::LogWarning("Routine couldn't be started because the game object '" + GetEntity().Name() + "' is inactive!");
         return {};
     }
-    return World::Current().GetScheduler().Start(std::move(routine), this);
+    return GetWorld().GetScheduler().Start(std::move(routine), this);
 }
 
 void Behaviour::StopRoutine(RoutineHandle& handle) {
-    if (handle) World::Current().GetScheduler().Stop(handle);
+    if (handle) GetWorld().GetScheduler().Stop(handle);
     handle = {};
 }
 
-void Behaviour::StopAllRoutines() { World::Current().GetScheduler().StopAllOf(this); }
+void Behaviour::StopAllRoutines() { GetWorld().GetScheduler().StopAllOf(this); }
 
 Routine Behaviour::InvokeRoutine(std::string name, float delay, std::function<void()> fn) {
     co_await Seconds{delay};
@@ -51,7 +53,7 @@ void Behaviour::Invoke(std::string name, float delay, std::function<void()> fn) 
 }
 
 void Behaviour::CancelInvoke(const std::string& name) {
-    auto& scheduler = World::Current().GetScheduler();
+    auto& scheduler = GetWorld().GetScheduler();
     for (auto it = m_Invokes.begin(); it != m_Invokes.end();) {
         if (it->name == name) {
             scheduler.Stop(it->routine);
@@ -63,7 +65,7 @@ void Behaviour::CancelInvoke(const std::string& name) {
 }
 
 bool Behaviour::IsInvoking(const std::string& name) const {
-    auto& scheduler = World::Current().GetScheduler();
+    auto& scheduler = GetWorld().GetScheduler();
     return std::any_of(m_Invokes.begin(), m_Invokes.end(),
                        [&](const PendingInvoke& p) { return p.name == name && scheduler.IsRunning(p.routine); });
 }
@@ -90,13 +92,22 @@ struct SizeClass {
     char* cursor = nullptr;
     char* end = nullptr;
 };
+// Each thread carves and recycles from its own free lists (a world runs on one thread), so the
+// hot path takes no lock; the blocks themselves belong to the process, so a component freed on
+// another thread, or after its thread ended, still points into live memory.
 struct Slabs {
     SizeClass classes[c_MaxSlabbed / c_Granule + 1];
-    std::vector<std::unique_ptr<char[]>> blocks;  // kept for the life of the process
 };
 Slabs& TheSlabs() {
-    static Slabs* slabs = new Slabs();  // never destroyed: components may outlive static teardown
-    return *slabs;
+    thread_local Slabs slabs;
+    return slabs;
+}
+char* NewBlock() {
+    static std::mutex* lock = new std::mutex();
+    static auto* blocks = new std::vector<std::unique_ptr<char[]>>();  // never destroyed: components may outlive static teardown
+    std::lock_guard<std::mutex> guard(*lock);
+    blocks->push_back(std::make_unique<char[]>(c_SlabBytes));
+    return blocks->back().get();
 }
 }  // namespace
 
@@ -110,10 +121,8 @@ void* Component::operator new(std::size_t size) {
         return n;
     }
     if (sc.cursor + rounded > sc.end) {
-        auto block = std::make_unique<char[]>(c_SlabBytes);
-        sc.cursor = block.get();
+        sc.cursor = NewBlock();
         sc.end = sc.cursor + c_SlabBytes;
-        TheSlabs().blocks.push_back(std::move(block));
     }
     void* p = sc.cursor;
     sc.cursor += rounded;

@@ -28,6 +28,8 @@ public:
     ~Component() override;
 
     Entity& GetEntity() const { return *m_Entity; }
+    // The world of this component's entity.
+    World& GetWorld() const;
     Transform& GetTransform() const;
     const std::string& Name() const;
 

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 
 namespace Korvan::Engine {
 namespace {
+// The process's one log: worlds on several threads write to it, so every access takes the lock.
 struct LogState {
+    std::recursive_mutex lock;
     std::vector<LogEntry> entries;
     bool echo = true;
     LogType echoMinimum = LogType::Log;
@@ -46,10 +49,16 @@ std::string DescribeException(std::exception_ptr e) {
 
 void Debug::Write(LogType type, std::string message) {
     auto& s = State();
-    if (s.echo && type >= s.echoMinimum) std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
-    if (s.entries.size() >= LogState::c_MaxEntries) s.entries.erase(s.entries.begin());
-    s.entries.push_back({type, std::move(message)});
-    if (s.listener) s.listener(s.entries.back());
+    Listener listener;
+    LogEntry entry{type, message};
+    {
+        std::lock_guard<std::recursive_mutex> guard(s.lock);
+        if (s.echo && type >= s.echoMinimum) std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
+        if (s.entries.size() >= LogState::c_MaxEntries) s.entries.erase(s.entries.begin());
+        s.entries.push_back({type, std::move(message)});
+        listener = s.listener;
+    }
+    if (listener) listener(entry);  // outside the lock: a listener may log
 }
 
 void Debug::Log(std::string_view m) { Write(LogType::Log, std::string(m)); }
@@ -61,16 +70,32 @@ bool Debug::Assert(bool condition, std::string_view message) {
     if (!condition) Write(LogType::Assert, std::string(message));
     return condition;
 }
-const std::vector<LogEntry>& Debug::Entries() { return State().entries; }
-void Debug::Clear() { State().entries.clear(); }
+std::vector<LogEntry> Debug::Entries() {
+    std::lock_guard<std::recursive_mutex> guard(State().lock);
+    return State().entries;
+}
+void Debug::Clear() {
+    std::lock_guard<std::recursive_mutex> guard(State().lock);
+    State().entries.clear();
+}
 int Debug::Count(LogType type, std::string_view part) {
+    std::lock_guard<std::recursive_mutex> guard(State().lock);
     int n = 0;
     for (const auto& e : State().entries)
         if (e.type == type && (part.empty() || e.message.find(part) != std::string::npos)) ++n;
     return n;
 }
-void Debug::SetEchoToStderr(bool echo) { State().echo = echo; }
-void Debug::SetEchoMinimum(LogType minimum) { State().echoMinimum = minimum; }
-void Debug::SetListener(Listener listener) { State().listener = std::move(listener); }
+void Debug::SetEchoToStderr(bool echo) {
+    std::lock_guard<std::recursive_mutex> guard(State().lock);
+    State().echo = echo;
+}
+void Debug::SetEchoMinimum(LogType minimum) {
+    std::lock_guard<std::recursive_mutex> guard(State().lock);
+    State().echoMinimum = minimum;
+}
+void Debug::SetListener(Listener listener) {
+    std::lock_guard<std::recursive_mutex> guard(State().lock);
+    State().listener = std::move(listener);
+}
 
 }  // namespace Korvan::Engine

@@ -27,7 +27,7 @@ public:
     static bool Assert(bool condition, std::string_view message = "Assertion failed");
 
     // All entries since the last Clear (kept in memory, newest last).
-    static const std::vector<LogEntry>& Entries();
+    static std::vector<LogEntry> Entries();  // a copy: other threads may log meanwhile
     static void Clear();
     // Count of entries of a type whose message contains `part` (empty: all of that type).
     static int Count(LogType type, std::string_view part = {});

@@ -5,7 +5,10 @@
 
 namespace Korvan::Engine {
 
-Entity* Entity::Create(std::string name, Transform* parent) { return World::Current().CreateEntity(std::move(name), parent); }
+Entity* Entity::Create(std::string name, Transform* parent) {
+    World& world = parent ? parent->GetEntity().GetWorld() : World::Current();
+    return world.CreateEntity(std::move(name), parent);
+}
 
 Entity::~Entity() {
     // Components go in reverse order of attachment; the transform (attached first) goes last.
@@ -23,7 +26,7 @@ void Entity::SetLayer(int layer) {
 void Entity::SetActive(bool active) {
     if (m_ActiveSelf == active) return;
     m_ActiveSelf = active;
-    World::Current().OnActiveChanged(*this);
+    m_World->OnActiveChanged(*this);
 }
 
 void Entity::Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
@@ -35,7 +38,7 @@ void Entity::Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
     ref.m_Cloner = cloner;
     ref.m_IndexInEntity = m_Components.size();
     m_Components.push_back(std::move(c));
-    World::Current().OnComponentAttached(ref);
+    m_World->OnComponentAttached(ref);
 }
 
 }  // namespace Korvan::Engine

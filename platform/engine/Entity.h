@@ -32,6 +32,8 @@ public:
 
     Transform& GetTransform() const { return *m_Transform; }
     int SceneHandle() const { return m_Scene; }
+    // The world that created this entity and owns it.
+    World& GetWorld() const { return *m_World; }
 
     template <class T>
     T* AddComponent() {
@@ -91,6 +93,7 @@ private:
     template <class F>
     void Walk(bool includeInactive, F&& f) const;
 
+    World* m_World = nullptr;
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;

@@ -112,6 +112,12 @@ public:
     Event& operator=(const Event&) { return *this; }
     ~Event() { Release(m_List); }
 
+    // A token that expires when this event goes, so a Subscription never touches a dead event.
+    std::weak_ptr<void> Life() {
+        if (!m_Life) m_Life = std::make_shared<char>(0);
+        return m_Life;
+    }
+
     void Add(Handler h) {
         if (!h.Receiver()) return;
         MakeWritable();
@@ -181,6 +187,76 @@ private:
         }
     }
     List* m_List = nullptr;
+    std::shared_ptr<char> m_Life;  // made on the first Subscription
+};
+
+// One handler held on one event: removed when the subscription is destroyed or reset, so a
+// component subscribes in Awake and never writes the mirrored Remove. A subscription outliving its
+// event does nothing when it goes.
+class Subscription {
+public:
+    Subscription() = default;
+    template <class... Args>
+    Subscription(Event<Args...>& event, Callback<Args...> handler) {
+        if (!handler.Receiver()) return;
+        event.Add(handler);
+        m_Event = event.Life();
+        m_Remove = [e = &event, h = std::move(handler)] { e->Remove(h); };
+    }
+    ~Subscription() { Reset(); }
+    Subscription(Subscription&& o) noexcept = default;
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            m_Event = std::move(o.m_Event);
+            m_Remove = std::move(o.m_Remove);
+        }
+        return *this;
+    }
+    // A copied owner (a clone) starts without it: it subscribes for itself when it wakes.
+    Subscription(const Subscription&) {}
+    Subscription& operator=(const Subscription& o) {
+        if (this != &o) Reset();
+        return *this;
+    }
+
+    void Reset() {
+        if (m_Remove && !m_Event.expired()) m_Remove();
+        m_Remove = nullptr;
+        m_Event.reset();
+    }
+    bool Active() const { return m_Remove && !m_Event.expired(); }
+
+private:
+    std::weak_ptr<void> m_Event;
+    std::function<void()> m_Remove;
+};
+
+// The subscriptions of one owner, all removed when it goes. A copied owner (a clone) starts with
+// none: it subscribes for itself when it wakes.
+class Subscriptions {
+public:
+    Subscriptions() = default;
+    Subscriptions(const Subscriptions&) {}
+    Subscriptions& operator=(const Subscriptions&) { return *this; }
+    ~Subscriptions() { Clear(); }
+
+    template <class... Args>
+    void Add(Event<Args...>& event, Callback<Args...> handler) {
+        m_List.emplace_back(event, std::move(handler));
+    }
+    template <class T, class... Args>
+    void Add(Event<Args...>& event, T* receiver, void (T::*method)(Args...)) {
+        Add(event, Callback<Args...>(receiver, method));
+    }
+    // Removes every handler, newest first (as mirrored Removes would).
+    void Clear() {
+        while (!m_List.empty()) m_List.pop_back();
+    }
+    size_t Count() const { return m_List.size(); }
+
+private:
+    std::vector<Subscription> m_List;
 };
 
 }  // namespace Korvan::Engine

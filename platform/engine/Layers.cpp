@@ -2,12 +2,15 @@
 
 #include <cstdint>
 
+#include "platform/engine/World.h"
+
 namespace Korvan::Engine {
 namespace {
-std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
-    return names;
-}
+// The layer names are the project's settings, which each world sets up for itself.
+struct LayerNames {
+    std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+};
+std::array<std::string, 32>& Names() { return World::Current().Context<LayerNames>().names; }
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {

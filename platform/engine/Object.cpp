@@ -4,11 +4,24 @@
 
 namespace Korvan::Engine {
 namespace {
-CloneContext* s_ActiveClone = nullptr;
+thread_local CloneContext* s_ActiveClone = nullptr;
 }
 
 void RefBase::RecordIfCloning() {
     if (s_ActiveClone && m_Token) s_ActiveClone->Record(this);
+}
+void RefBase::ForgetIfCloning() {
+    if (s_ActiveClone) s_ActiveClone->Forget(this);
+}
+
+void CloneContext::Forget(const RefBase* ref) {
+    // Temporaries die right after they were recorded, so look from the back.
+    for (size_t i = m_Refs.size(); i-- > 0;) {
+        if (m_Refs[i] == ref) {
+            m_Refs[i] = m_Refs.back();
+            m_Refs.pop_back();
+        }
+    }
 }
 
 CloneContext::CloneContext() : m_Previous(s_ActiveClone) { s_ActiveClone = this; }

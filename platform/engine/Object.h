@@ -58,12 +58,16 @@ public:
         if (m_Token) m_Token->Retain();
         RecordIfCloning();
     }
-    RefBase(RefBase&& o) noexcept : m_Token(o.m_Token) { o.m_Token = nullptr; }
+    RefBase(RefBase&& o) noexcept : m_Token(o.m_Token) {
+        o.m_Token = nullptr;
+        RecordIfCloning();
+    }
     RefBase& operator=(const RefBase& o) {
         if (this != &o) {
             if (o.m_Token) o.m_Token->Retain();
             if (m_Token) m_Token->Release();
             m_Token = o.m_Token;
+            RecordIfCloning();
         }
         return *this;
     }
@@ -72,11 +76,13 @@ public:
             if (m_Token) m_Token->Release();
             m_Token = o.m_Token;
             o.m_Token = nullptr;
+            RecordIfCloning();
         }
         return *this;
     }
     ~RefBase() {
         if (m_Token) m_Token->Release();
+        ForgetIfCloning();
     }
 
     Object* GetObject() const { return m_Token ? m_Token->object : nullptr; }
@@ -85,13 +91,17 @@ public:
         if (t) t->Retain();
         if (m_Token) m_Token->Release();
         m_Token = t;
+        RecordIfCloning();
     }
     // Same referent (both missing counts as equal only when both were never set or both point to
     // the same token).
     bool SameAs(const RefBase& o) const { return m_Token == o.m_Token; }
 
 private:
+    // While a tree is cloned, every Ref that takes a referent is recorded for remapping, and one
+    // that dies meanwhile (a temporary in a copy constructor) leaves the record.
     void RecordIfCloning();
+    void ForgetIfCloning();
     LifeToken* m_Token = nullptr;
 };
 
@@ -133,6 +143,7 @@ public:
 
     static CloneContext* Active();
     void Record(RefBase* ref) { m_Refs.push_back(ref); }
+    void Forget(const RefBase* ref);
     void Map(const Object* original, Object* copy);
     // Points every recorded Ref that refers inside the cloned tree at the copy.
     void Remap();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/World.h"
 
 // The store is one table of key -> (type, value). Every Set is a single autocommit statement, so
 // each write is its own atomic transaction. All SQL is fixed text with bound parameters.
@@ -45,10 +46,14 @@ void BindText(sqlite3_stmt* st, int index, std::string_view text) {
     sqlite3_bind_text64(st, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
-Store& Current() {
-    static Store s;
-    return s;
-}
+void Finalize(Store& s);
+
+// Each world has its own store (its own file, or its own in-memory database).
+struct WorldStore {
+    Store store;
+    ~WorldStore() { Finalize(store); }
+};
+Store& Current() { return World::Current().Context<WorldStore>().store; }
 
 void Finalize(Store& s) {
     for (sqlite3_stmt** st : {&s.set, &s.get, &s.remove, &s.removeAll}) {

@@ -1,14 +1,14 @@
 #include "platform/engine/Random.h"
 
+#include "platform/engine/World.h"
+
 namespace Korvan::Engine {
 namespace {
 struct State {
     uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 };
-State& S() {
-    static State st;
-    return st;
-}
+// The engine's one generator is per world, so two worlds with two seeds draw independently.
+State& S() { return World::Current().Context<State>(); }
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);

@@ -25,7 +25,7 @@ struct RoutineHandle {
 struct Wait {
     enum class Kind { NextFrame, Seconds, RealSeconds, Until };
     Kind kind = Kind::NextFrame;
-    double target = 0;  // seconds on the clock of the kind
+    double target = 0;  // seconds to wait, then (once suspended) seconds on the clock of the kind
     std::function<bool()> until;
 };
 
@@ -35,6 +35,7 @@ class Routine {
 public:
     struct promise_type {
         uint64_t id = 0;
+        Scheduler* scheduler = nullptr;  // set when the routine starts
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -65,9 +66,10 @@ private:
     std::coroutine_handle<promise_type> m_Handle;
 };
 
-// Registers the suspended coroutine `h` with the current world's scheduler; `routine` is the id of
-// the routine it belongs to (0 for a task).
-void SuspendOnFrameLoop(std::coroutine_handle<> h, Wait wait, uint64_t routine);
+// Registers the suspended coroutine `h` with `scheduler`; `routine` is the id of the routine it
+// belongs to (0 for a task). A task (no scheduler of its own) waits on the loop of the world this
+// thread is stepping.
+void SuspendOnFrameLoop(Scheduler* scheduler, std::coroutine_handle<> h, Wait wait, uint64_t routine);
 
 template <class P>
 uint64_t RoutineIdOf(std::coroutine_handle<P> h) {
@@ -82,7 +84,10 @@ struct WaitAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        SuspendOnFrameLoop(h, std::move(wait), RoutineIdOf(h));
+        if constexpr (std::is_same_v<P, Routine::promise_type>)
+            SuspendOnFrameLoop(h.promise().scheduler, h, std::move(wait), h.promise().id);
+        else
+            SuspendOnFrameLoop(nullptr, h, std::move(wait), 0);
     }
     void await_resume() const noexcept {}
 };

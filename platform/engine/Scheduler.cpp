@@ -18,16 +18,14 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 WaitAwaiter Seconds::operator co_await() const {
-    double now = World::Current().GetTime().time;
-    return {Wait{Wait::Kind::Seconds, now + std::max(0.0, static_cast<double>(seconds)), {}}};
+    return {Wait{Wait::Kind::Seconds, std::max(0.0, static_cast<double>(seconds)), {}}};
 }
 WaitAwaiter RealSeconds::operator co_await() const {
-    double now = World::Current().GetTime().unscaledTime;
-    return {Wait{Wait::Kind::RealSeconds, now + std::max(0.0, static_cast<double>(seconds)), {}}};
+    return {Wait{Wait::Kind::RealSeconds, std::max(0.0, static_cast<double>(seconds)), {}}};
 }
 
-void SuspendOnFrameLoop(std::coroutine_handle<> h, Wait wait, uint64_t routine) {
-    World::Current().GetScheduler().Suspend(h, std::move(wait), routine);
+void SuspendOnFrameLoop(Scheduler* scheduler, std::coroutine_handle<> h, Wait wait, uint64_t routine) {
+    (scheduler ? *scheduler : World::Current().GetScheduler()).Suspend(h, std::move(wait), routine);
 }
 
 Scheduler::~Scheduler() {
@@ -50,6 +48,7 @@ RoutineHandle Scheduler::Start(Routine routine, const Object* host) {
     if (!frame) return {};
     uint64_t id = m_NextId++;
     frame.promise().id = id;
+    frame.promise().scheduler = this;
     RoutineSlot& slot = m_Routines[id];
     slot.frame = frame;
     slot.host.Reset(host);
@@ -109,6 +108,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 void Scheduler::Suspend(std::coroutine_handle<> h, Wait wait, uint64_t routine) {
+    if (wait.kind == Wait::Kind::Seconds) wait.target += m_Time.time;
+    if (wait.kind == Wait::Kind::RealSeconds) wait.target += m_Time.unscaledTime;
     Waiting w{h, std::move(wait), routine, m_Time.frameCount, m_NextSeq++};
     if (routine) {
         auto it = m_Routines.find(routine);

@@ -1,5 +1,7 @@
 #include "platform/engine/Screen.h"
 
+#include "platform/engine/World.h"
+
 namespace Korvan::Engine {
 namespace {
 struct ScreenState {
@@ -8,10 +10,7 @@ struct ScreenState {
     ScreenOrientation orientation = ScreenOrientation::Portrait;
     float dpi = 420;
 };
-ScreenState& S() {
-    static ScreenState s;
-    return s;
-}
+ScreenState& S() { return World::Current().Context<ScreenState>(); }
 }  // namespace
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }

@@ -1,11 +1,13 @@
 #include "platform/engine/ScreenCapture.h"
 
+#include "platform/engine/World.h"
+
 namespace Korvan::Engine {
 namespace {
-ScreenCapture::Capturer& Current() {
-    static ScreenCapture::Capturer c;
-    return c;
-}
+struct CaptureState {
+    ScreenCapture::Capturer capturer;
+};
+ScreenCapture::Capturer& Current() { return World::Current().Context<CaptureState>().capturer; }
 }  // namespace
 void ScreenCapture::SetCapturer(Capturer capturer) { Current() = std::move(capturer); }
 bool ScreenCapture::CaptureScreenshot(const std::filesystem::path& file) { return Current() ? Current()(file) : false; }

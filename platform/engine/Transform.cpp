@@ -8,15 +8,13 @@
 
 namespace Korvan::Engine {
 namespace {
-uint64_t s_VersionCounter = 0;
-
 Vector3 DivideSafe(Vector3 v, Vector3 s) {
     auto d = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
 }
 }  // namespace
 
-void Transform::Changed() { m_Version = ++s_VersionCounter; }
+void Transform::Changed() { m_Version = GetEntity().GetWorld().NextTransformVersion(); }
 
 uint64_t Transform::Version() const {
     uint64_t v = m_Version;
@@ -83,7 +81,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 int Transform::GetSiblingIndex() const {
     if (!m_Parent) {
-        auto roots = World::Current().RootEntities(GetEntity().SceneHandle());
+        auto roots = GetEntity().GetWorld().RootEntities(GetEntity().SceneHandle());
         auto it = std::find(roots.begin(), roots.end(), &GetEntity());
         return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
     }
@@ -117,10 +115,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Debug::LogError("Cannot make a transform a child of itself or of one of its descendants: " + GetEntity().Name());
         return;
     }
+    if (parent && &parent->GetEntity().GetWorld() != &GetEntity().GetWorld()) {
+        Debug::LogError("Cannot make a transform a child of a transform in another world: " + GetEntity().Name());
+        return;
+    }
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
-    World::Current().SetParentInternal(*this, parent);
+    GetEntity().GetWorld().SetParentInternal(*this, parent);
     if (worldPositionStays) {
         m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(worldPos) : worldPos;
         m_LocalRotation = (m_Parent ? m_Parent->Rotation().Inverse() * worldRot : worldRot).Normalized();

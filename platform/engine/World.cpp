@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <thread>
 
 #include "platform/engine/Debug.h"
 
 namespace Korvan::Engine {
 
-World* World::s_Current = nullptr;
-
 namespace {
+// Worlds alive on this thread in order of creation, and the one a Scope made current.
+thread_local std::vector<World*> t_Alive;
+thread_local World* t_Scoped = nullptr;
+std::atomic<size_t> s_NextTypeSlot{0};
+
 constexpr int c_InitialScene = 1;
 
 // The per-frame loop: new updaters join the list only between loops, so it never changes under us.
@@ -38,9 +45,14 @@ void Guard(F&& f) {
 }
 }  // namespace
 
+size_t detail::NextTypeSlot() { return s_NextTypeSlot.fetch_add(1, std::memory_order_relaxed); }
+
+World::Scope::Scope(World& world) : m_Previous(t_Scoped) { t_Scoped = &world; }
+World::Scope::~Scope() { t_Scoped = m_Previous; }
+
 World::World() : m_Scheduler(m_Time) {
-    m_PreviousCurrent = s_Current;
-    s_Current = this;
+    m_CreatedOn = std::this_thread::get_id();
+    t_Alive.push_back(this);
     m_Scenes.push_back({c_PersistentScene, "DontDestroyOnLoad", -1, {}});
     m_Scenes.push_back({c_InitialScene, "", -1, {}});
     m_NextSceneHandle = c_InitialScene + 1;
@@ -48,7 +60,12 @@ World::World() : m_Scheduler(m_Time) {
 }
 
 World::~World() {
-    // Everything goes, with the usual OnDisable / OnDestroy notifications.
+    if (m_CreatedOn != std::this_thread::get_id())
+        Debug::LogError("A world must be destroyed on the thread that created it");
+    std::optional<Scope> scope(std::in_place, *this);
+    m_ShuttingDown = true;
+    // Everything goes, with the usual OnDisable / OnDestroy notifications; the contexts those
+    // handlers use go last.
     for (auto& scene : m_Scenes)
         for (Entity* root : scene.roots) Destroy(root);
     for (auto& e : m_Entities)
@@ -56,11 +73,30 @@ World::~World() {
     FlushDestroyed();
     m_Entities.clear();
     m_Systems.clear();
-    s_Current = m_PreviousCurrent;
+    m_SystemSlots.clear();
+    while (!m_Contexts.empty()) {
+        auto last = std::move(m_Contexts.back());
+        m_Contexts.pop_back();
+        last.reset();
+    }
+    m_ContextSlots.clear();
+    scope.reset();
+    t_Alive.erase(std::remove(t_Alive.begin(), t_Alive.end(), this), t_Alive.end());
 }
 
-World& World::Current() { return *s_Current; }
-bool World::HasCurrent() { return s_Current != nullptr; }
+World* World::CurrentOrNull() {
+    if (t_Scoped) return t_Scoped;
+    return t_Alive.empty() ? nullptr : t_Alive.back();
+}
+World& World::Current() {
+    World* w = CurrentOrNull();
+    if (!w) {
+        std::fputs("fatal: engine call with no world on this thread (create a World first)\n", stderr);
+        std::abort();
+    }
+    return *w;
+}
+bool World::HasCurrent() { return CurrentOrNull() != nullptr; }
 
 // --- Start-up ------------------------------------------------------------------------------
 
@@ -70,6 +106,7 @@ void World::AddStartupHookAfterSceneLoad(std::function<void()> hook) { m_AfterHo
 
 void World::Boot() {
     if (m_Booted) return;
+    Scope scope(*this);
     m_Booted = true;
     for (auto& h : m_BeforeHooks) Guard(h);
     if (!m_BuildList.empty()) DoSceneLoad(0);
@@ -164,6 +201,7 @@ void World::DoSceneLoad(int buildIndex) {
 
 Entity* World::CreateEntity(std::string name, Transform* parent) {
     std::unique_ptr<Entity> owned(new Entity());
+    owned->m_World = this;
     Entity* e = owned.get();
     e->m_Name = std::move(name);
     e->m_WorldIndex = m_Entities.size();
@@ -567,6 +605,7 @@ void World::RunUpdates(int slot) {
 // --- Frames -------------------------------------------------------------------------------------
 
 void World::Step(float realDeltaTime) {
+    Scope scope(*this);
     if (!std::isfinite(realDeltaTime) || realDeltaTime < 0) realDeltaTime = 0;
     float dt = std::min(realDeltaTime, m_Time.maximumDeltaTime);
     m_Time.unscaledDeltaTime = dt;
@@ -643,12 +682,14 @@ std::vector<Ref<Component>> World::AwakeComponents() const {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    Scope scope(*this);
     for (auto& r : AwakeComponents())
         if (r) Guard([&] { r->OnApplicationPause(paused); });
 }
 
 void World::Quit() {
     if (m_QuitRequested) return;
+    Scope scope(*this);
     m_QuitRequested = true;
     for (auto& r : AwakeComponents())
         if (r) Guard([&] { r->OnApplicationQuit(); });

@@ -8,11 +8,13 @@
 //   physics and triggers);  5. Update, then resume routines whose wait is over;  6. LateUpdate,
 //   systems' LateStep (tweens);  7. systems' Render;  8. deferred destruction, then a requested
 //   scene load.
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <typeindex>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Entity.h"
@@ -22,9 +24,12 @@
 namespace Korvan::Engine {
 
 // A piece of the platform that takes part in every frame (physics, input, tweens, renderer).
+class World;
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
+    // The world that owns this system.
+    World& GetWorld() const { return *m_World; }
     virtual void PreUpdate() {}
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     virtual void LateStep() {}
@@ -33,6 +38,25 @@ public:
     // The entity is about to be destroyed or to leave the active hierarchy.
     virtual void OnEntityDeactivated(Entity& /*entity*/) {}
     virtual void OnComponentRemoved(Component& /*component*/) {}
+
+private:
+    friend class World;
+    World* m_World = nullptr;
+};
+
+namespace detail {
+// A small dense id per type, so a world finds its context objects and systems by index.
+size_t NextTypeSlot();
+template <class T>
+inline const size_t c_TypeSlot = NextTypeSlot();
+}  // namespace detail
+
+// Befriended by types that only a world may create (their `Singleton` returns the world's one).
+struct ContextAccess {
+    template <class T>
+    static std::unique_ptr<T> Make() {
+        return std::unique_ptr<T>(new T());
+    }
 };
 
 struct SceneDefinition {
@@ -47,9 +71,48 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that engine calls act on (the most recently created one that still lives).
+    // The world that this thread acts on: the one being stepped, booted or destroyed here, else
+    // the most recently created one on this thread that still lives. Code that has an entity or
+    // a component uses its world instead; this serves the static accessors that have neither.
     static World& Current();
     static bool HasCurrent();
+    static World* CurrentOrNull();
+
+    // Makes `world` this thread's current world for the scope's life.
+    class Scope {
+    public:
+        explicit Scope(World& world);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        World* m_Previous;
+    };
+
+    // --- Per-world state ----------------------------------------------------------------------
+    // The one T of this world: created on first use, destroyed with the world (after its
+    // entities and systems, in reverse order of creation). This is where the single instances
+    // of a game live (state machine, score, level index, registrations, generators, ...).
+    template <class T>
+    T& Context() {
+        const size_t slot = detail::c_TypeSlot<T>;
+        if (slot < m_ContextSlots.size() && m_ContextSlots[slot]) return *static_cast<T*>(m_ContextSlots[slot]);
+        auto owned = std::make_unique<ContextHolder<T>>();
+        owned->value = ContextAccess::Make<T>();
+        T& ref = *owned->value;
+        if (slot >= m_ContextSlots.size()) m_ContextSlots.resize(slot + 1, nullptr);
+        m_ContextSlots[slot] = &ref;
+        m_Contexts.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* FindContext() const {
+        const size_t slot = detail::c_TypeSlot<T>;
+        return slot < m_ContextSlots.size() ? static_cast<T*>(m_ContextSlots[slot]) : nullptr;
+    }
+    // True while the world is being torn down (its contexts still exist until the very end).
+    bool ShuttingDown() const { return m_ShuttingDown; }
 
     // --- Start-up -------------------------------------------------------------------------
     void SetBuildList(std::vector<SceneDefinition> scenes);
@@ -119,22 +182,26 @@ public:
         return out;
     }
     size_t EntityCount() const { return m_Entities.size(); }
+    // Transform versions rise across the whole world, so a child can compare with its parents.
+    uint64_t NextTransformVersion() { return ++m_TransformVersion; }
 
     // --- Systems ----------------------------------------------------------------------------
     template <class T>
     T& System() {
-        for (auto& s : m_Systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+        const size_t slot = detail::c_TypeSlot<T>;
+        if (slot < m_SystemSlots.size() && m_SystemSlots[slot]) return *static_cast<T*>(m_SystemSlots[slot]);
         auto s = std::make_unique<T>();
         T& ref = *s;
+        s->m_World = this;
+        if (slot >= m_SystemSlots.size()) m_SystemSlots.resize(slot + 1, nullptr);
+        m_SystemSlots[slot] = &ref;
         m_Systems.push_back(std::move(s));
         return ref;
     }
     template <class T>
     T* FindSystem() const {
-        for (auto& s : m_Systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const size_t slot = detail::c_TypeSlot<T>;
+        return slot < m_SystemSlots.size() ? static_cast<T*>(m_SystemSlots[slot]) : nullptr;
     }
     template <class T>
     void ForEachSystem(T&& fn) {
@@ -186,8 +253,20 @@ private:
     friend class Transform;
     friend class Entity;
 
-    static World* s_Current;
-    World* m_PreviousCurrent = nullptr;
+    struct ContextBase {
+        virtual ~ContextBase() = default;
+    };
+    template <class T>
+    struct ContextHolder final : ContextBase {
+        std::unique_ptr<T> value;
+    };
+
+    std::thread::id m_CreatedOn;
+    bool m_ShuttingDown = false;
+    uint64_t m_TransformVersion = 0;
+    std::vector<std::unique_ptr<ContextBase>> m_Contexts;  // in order of creation
+    std::vector<void*> m_ContextSlots;                     // by type slot
+    std::vector<void*> m_SystemSlots;                      // by type slot
 
     std::vector<SceneDefinition> m_BuildList;
     std::vector<std::function<void()>> m_BeforeHooks, m_AfterHooks;
@@ -220,29 +299,35 @@ private:
     std::vector<std::function<void()>> m_Posted;
 };
 
-// Free helpers that act on the current world, for brevity in game code.
-inline void Destroy(Object* o) { World::Current().Destroy(o); }
+// Free helpers for brevity in game code; each acts on the world of the object it is given.
+inline void Destroy(Entity* e) {
+    if (e) e->GetWorld().Destroy(e);
+}
+inline void Destroy(Component* c) {
+    if (c) c->GetWorld().Destroy(c);
+}
 inline Entity* Instantiate(const Entity& original, Transform* parent = nullptr) {
-    return World::Current().Instantiate(original, parent);
+    return original.GetWorld().Instantiate(original, parent);
 }
 inline Entity* Instantiate(const Entity& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
-    return World::Current().Instantiate(original, position, rotation, parent);
+    return original.GetWorld().Instantiate(original, position, rotation, parent);
 }
 // Clones the entity of a template component and returns the copy's component of the same type.
 template <class T>
 T* Instantiate(const T& templateComponent, Transform* parent = nullptr) {
-    Entity* e = World::Current().Instantiate(templateComponent.GetEntity(), parent);
+    Entity* e = Instantiate(templateComponent.GetEntity(), parent);
     return e ? e->template GetComponent<T>() : nullptr;
 }
 template <class T>
 T* Instantiate(const T& templateComponent, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
-    Entity* e = World::Current().Instantiate(templateComponent.GetEntity(), position, rotation, parent);
+    Entity* e = Instantiate(templateComponent.GetEntity(), position, rotation, parent);
     return e ? e->template GetComponent<T>() : nullptr;
 }
+// No object at hand: these act on this thread's current world.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return World::Current().FindObjectOfType<T>(includeInactive);
 }
-inline void DontDestroyOnLoad(Entity& e) { World::Current().DontDestroyOnLoad(e); }
+inline void DontDestroyOnLoad(Entity& e) { e.GetWorld().DontDestroyOnLoad(e); }
 
 }  // namespace Korvan::Engine

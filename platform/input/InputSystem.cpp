@@ -1,4 +1,5 @@
 #include "platform/input/InputSystem.h"
+#include "platform/engine/World.h"
 
 #include <cxxabi.h>
 
@@ -38,10 +39,8 @@ struct State {
     uint64_t nextHandle = 1;
     std::set<std::string> reported;  // bindings whose composite was missing, logged once
 };
-State& S() {
-    static State s;
-    return s;
-}
+// Per world: two games in one process keep apart.
+State& S() { return Engine::World::Current().Context<State>(); }
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -10,7 +10,7 @@ namespace Korvan::Engine {
 void Collider::SetIsTrigger(bool trigger) {
     if (m_IsTrigger == trigger) return;
     m_IsTrigger = trigger;
-    if (m_Link.proxy) World::Current().System<PhysicsWorld>().ColliderChanged(*this, false);
+    if (m_Link.proxy) GetWorld().System<PhysicsWorld>().ColliderChanged(*this, false);
 }
 
 void Collider::SetCenter(Vector3 center) {
@@ -20,7 +20,7 @@ void Collider::SetCenter(Vector3 center) {
 }
 
 void Collider::ShapeChanged() {
-    if (m_Link.proxy) World::Current().System<PhysicsWorld>().ColliderChanged(*this, true);
+    if (m_Link.proxy) GetWorld().System<PhysicsWorld>().ColliderChanged(*this, true);
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
@@ -30,10 +30,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { World::Current().System<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() { GetWorld().System<PhysicsWorld>().AddCollider(*this); }
 
 void Collider::OnDisable() {
-    if (auto* physics = World::Current().FindSystem<PhysicsWorld>()) physics->RemoveCollider(*this);
+    if (auto* physics = GetWorld().FindSystem<PhysicsWorld>()) physics->RemoveCollider(*this);
 }
 
 }  // namespace Korvan::Engine

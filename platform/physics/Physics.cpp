@@ -1,4 +1,5 @@
 #include "platform/physics/Physics.h"
+#include "platform/engine/World.h"
 
 #include <array>
 
@@ -16,10 +17,8 @@ struct Settings {
     uint64_t matrixVersion = 0;
     Settings() { masks.fill(0xFFFFFFFFu); }
 };
-Settings& S() {
-    static Settings s;
-    return s;
-}
+// Per world: two games in one process keep apart.
+Settings& S() { return Engine::World::Current().Context<Settings>(); }
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
 }  // namespace
 

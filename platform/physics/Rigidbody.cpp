@@ -15,7 +15,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     if (m_IsKinematic == kinematic) return;
     m_IsKinematic = kinematic;
     if (IsActiveAndEnabled())
-        if (auto* physics = World::Current().FindSystem<PhysicsWorld>()) physics->RigidbodyChanged();
+        if (auto* physics = GetWorld().FindSystem<PhysicsWorld>()) physics->RigidbodyChanged();
 }
 void Rigidbody::SetMass(float mass) {
     if (!std::isfinite(mass)) return;
@@ -60,10 +60,10 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius, f
     AddForce(direction * strength, mode);
 }
 
-void Rigidbody::OnEnable() { World::Current().System<PhysicsWorld>().AddRigidbody(*this); }
+void Rigidbody::OnEnable() { GetWorld().System<PhysicsWorld>().AddRigidbody(*this); }
 
 void Rigidbody::OnDisable() {
-    if (auto* physics = World::Current().FindSystem<PhysicsWorld>()) physics->RemoveRigidbody(*this);
+    if (auto* physics = GetWorld().FindSystem<PhysicsWorld>()) physics->RemoveRigidbody(*this);
 }
 
 }  // namespace Korvan::Engine

@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/engine/Entity.h"
+#include "platform/engine/World.h"
 
 namespace Korvan::Engine {
 namespace {
-Vector2& Gravity2D() {
-    static Vector2 g{0, -9.81f};
-    return g;
-}
+struct Gravity2DState {
+    Vector2 g{0, -9.81f};
+};
+Vector2& Gravity2D() { return World::Current().Context<Gravity2DState>().g; }
 }  // namespace
 
 void Rigidbody2D::SetMass(float mass) {

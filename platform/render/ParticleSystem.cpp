@@ -39,7 +39,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::OnEnable() {
-    Render::ParticleSimulation* sim = &World::Current().System<Render::ParticleSimulation>();
+    Render::ParticleSimulation* sim = &GetWorld().System<Render::ParticleSimulation>();
     sim->Register(*this);
     if (m_PlayOnAwake) Play();
 }

@@ -1,4 +1,5 @@
 #include "platform/services/AnalyticsService.h"
+#include "platform/engine/World.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,10 +44,8 @@ struct AnalyticsState {
     bool reporting = false;  // a failure is being logged; a log listener may send events again
 };
 
-AnalyticsState& State() {
-    static AnalyticsState s;
-    return s;
-}
+// Per world: two games in one process keep apart.
+AnalyticsState& State() { return Engine::World::Current().Context<AnalyticsState>(); }
 
 std::string NewSessionId() {
     std::random_device device;

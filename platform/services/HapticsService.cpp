@@ -1,4 +1,5 @@
 #include "platform/services/HapticsService.h"
+#include "platform/engine/World.h"
 
 #include <array>
 #include <deque>
@@ -19,10 +20,8 @@ struct HapticsState {
     std::deque<HapticPreset> history;
 };
 
-HapticsState& State() {
-    static HapticsState s;
-    return s;
-}
+// Per world: two games in one process keep apart.
+HapticsState& State() { return Engine::World::Current().Context<HapticsState>(); }
 
 }  // namespace
 

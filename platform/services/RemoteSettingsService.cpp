@@ -1,4 +1,5 @@
 #include "platform/services/RemoteSettingsService.h"
+#include "platform/engine/World.h"
 
 #include <fstream>
 #include <iterator>
@@ -24,10 +25,8 @@ struct RemoteSettingsState {
     std::vector<RemoteSettingsService::CompletedListener> completed;
 };
 
-RemoteSettingsState& State() {
-    static RemoteSettingsState s;
-    return s;
-}
+// Per world: two games in one process keep apart.
+RemoteSettingsState& State() { return Engine::World::Current().Context<RemoteSettingsState>(); }
 
 // Line and column (both from 1) of the byte at `offset`.
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {

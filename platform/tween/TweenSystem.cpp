@@ -1,5 +1,7 @@
 #include "platform/tween/TweenSystem.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,14 +23,12 @@ constexpr uint16_t c_RunBits = TweenSystem::FAlive | TweenSystem::FPlaying;
 constexpr uint16_t c_FastMask = TweenSystem::FStarted | TweenSystem::FLinked;
 
 // Generations are unique across the process, so a handle from another world never matches.
-uint32_t s_LastGeneration = 0;
+std::atomic<uint32_t> s_LastGeneration{0};
 uint32_t NextGeneration() {
-    if (++s_LastGeneration == 0) ++s_LastGeneration;
-    return s_LastGeneration;
+    uint32_t g = s_LastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
+    return g != 0 ? g : s_LastGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-TweenSystem* s_Cached = nullptr;
-const Engine::World* s_CachedWorld = nullptr;
 
 void Store(float* out, Vector2 v) { out[0] = v.x; out[1] = v.y; }
 void Store(float* out, Vector3 v) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
@@ -69,33 +69,18 @@ TweenSystem::TweenSystem() {
     m_Free.reserve(c_ChunkSize);
 }
 
-TweenSystem::~TweenSystem() {
-    if (s_Cached == this) {
-        s_Cached = nullptr;
-        s_CachedWorld = nullptr;
-    }
-}
+TweenSystem::~TweenSystem() = default;
 
+// A world finds its systems by a per-type slot, so no cache is needed here.
 TweenSystem* TweenSystem::Find() {
-    if (!Engine::World::HasCurrent()) return nullptr;
-    Engine::World& world = Engine::World::Current();
-    if (s_Cached && s_CachedWorld == &world) return s_Cached;
-    TweenSystem* s = world.FindSystem<TweenSystem>();
-    if (s) {
-        s_Cached = s;
-        s_CachedWorld = &world;
-    }
-    return s;
+    Engine::World* world = Engine::World::CurrentOrNull();
+    return world ? world->FindSystem<TweenSystem>() : nullptr;
 }
 
 TweenSystem& TweenSystem::Get() {
-    if (TweenSystem* s = Find()) return *s;
-    if (!Engine::World::HasCurrent()) throw Exception("Tweens need a running world: none exists");
-    Engine::World& world = Engine::World::Current();
-    TweenSystem& s = world.System<TweenSystem>();
-    s_Cached = &s;
-    s_CachedWorld = &world;
-    return s;
+    Engine::World* world = Engine::World::CurrentOrNull();
+    if (!world) throw Exception("Tweens need a running world: none exists");
+    return world->System<TweenSystem>();
 }
 
 void TweenSystem::LateStep() { Update(Engine::Time::deltaTime() * TimeScale()); }

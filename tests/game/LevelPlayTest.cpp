@@ -72,7 +72,7 @@ TEST_F(LevelPlayTest, TheColumnStaysInsideItsBounds) {
         }
         lowest = std::min(lowest, p.y);
     }
-    EXPECT_FLOAT_EQ(Game::Shared::s_LastBalloonClusterY, lowest);
+    EXPECT_FLOAT_EQ(Game::Shared::s_LastBalloonClusterY(), lowest);
     auto* end = Engine::World::Current().FindObjectOfType<Game::EndBehaviour>();
     ASSERT_NE(end, nullptr);
     EXPECT_FLOAT_EQ(end->GetTransform().Position().y, lowest - 3.0f);
@@ -88,7 +88,7 @@ TEST_F(LevelPlayTest, TheEndZoneSpacesItsStarsAndShufflesTheMultipliers) {
     ASSERT_EQ(static_cast<int>(stars.size()), end->m_StartCount);
     float step = end->m_CurveMath->TotalDistance() / static_cast<float>(end->m_StartCount - 1);
     for (size_t i = 0; i < stars.size(); ++i) EXPECT_NEAR(stars[i]->Distance(), step * static_cast<float>(i), 1e-4f);
-    EXPECT_NEAR(Game::Shared::s_EndHeight, end->m_EndCurve->GetHeight() + 0.5f, 1e-5f);
+    EXPECT_NEAR(Game::Shared::s_EndHeight(), end->m_EndCurve->GetHeight() + 0.5f, 1e-5f);
 
     std::vector<int> multipliers;
     for (auto* p : Engine::World::Current().FindObjectsOfType<Game::EndPlatformScoreBehaviour>()) multipliers.push_back(p->Score());

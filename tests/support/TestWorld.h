@@ -18,15 +18,18 @@ class TestWorld : public ::testing::Test {
 protected:
     static constexpr float c_Frame = 1.0f / 60.0f;
 
-    void SetUp() override {
+    // The world exists from construction on, so fixture members may read its singletons.
+    TestWorld() {
         Engine::Debug::SetEchoToStderr(false);
         Engine::Debug::Clear();
+        world = std::make_unique<Engine::World>();
         Engine::Random::InitState(12345);
         Engine::Prefs::OpenInMemory();
         Engine::Screen::SetSize(1080, 1920);
-        world = std::make_unique<Engine::World>();
     }
-    void TearDown() override { world.reset(); }
+    void SetUp() override {}
+    // The world goes with the fixture, after the members of derived fixtures that may still
+    // hold engine objects.
 
     void Frames(int n = 1) { world->StepFrames(n, c_Frame); }
     void Seconds(float s) { world->StepSeconds(s, c_Frame); }

@@ -217,6 +217,7 @@ TEST(SlideControlsTest, MapsAreBuiltFromTheirTextsAndAMalformedTextNamesWhatIsMi
 }
 
 TEST(SlideControlsTest, SetCallbacksMovesTheSubscriptionToTheNewInterface) {
+    Korvan::Engine::World world;
     struct Listener : ISlideMapActions {
         int calls = 0;
         void OnSlideAction(const Input::CallbackContext&) override { ++calls; }

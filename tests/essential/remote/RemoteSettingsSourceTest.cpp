@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/World.h"
 #include "essential/remote/RemoteSettingsSource.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/AnalyticsService.h"
@@ -27,6 +28,7 @@ std::shared_ptr<RemoteSetting<T>> Setting(std::string key, T value) {
 
 class RemoteSettingsSourceTest : public ::testing::Test {
 protected:
+    Korvan::Engine::World m_World;  // the services keep their state in a world
     void SetUp() override {
         Korvan::Engine::Debug::SetEchoToStderr(false);
         RemoteSettingsService::Reset();

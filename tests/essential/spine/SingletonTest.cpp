@@ -38,7 +38,7 @@ TEST_F(SingletonTest, AnExistingInactiveInstanceIsFoundInsteadOfCreated) {
     EXPECT_EQ(World().EntityCount(), 1u);
 }
 
-TEST_F(SingletonTest, ADuplicateIsDestroyedAndLaterAccessesWarn) {
+TEST_F(SingletonTest, ADuplicateIsDestroyedAndTheRegisteredOneStaysWithoutWarnings) {
     Solo* first = Solo::Singleton();
     Entity* other = Entity::Create("other");
     Ref<Solo> dup = other->AddComponent<Solo>();
@@ -47,8 +47,24 @@ TEST_F(SingletonTest, ADuplicateIsDestroyedAndLaterAccessesWarn) {
     EXPECT_TRUE(Ref<Entity>(other)) << "only the component goes";
     Debug::Clear();
     EXPECT_EQ(Solo::Singleton(), first);
-    EXPECT_EQ(Debug::Count(LogType::Warning, "[Singleton] Instance '"), 1);
-    EXPECT_TRUE(Debug::Contains(LogType::Warning, "Solo' already destroyed. Returning null."));
+    EXPECT_EQ(Debug::Count(LogType::Warning, "[Singleton] Instance '"), 0) << "a duplicate's end is not the instance's";
+}
+
+TEST_F(SingletonTest, OnceTheRegisteredInstanceIsDestroyedOrTheGameQuitsAccessesWarn) {
+    for (bool quit : {false, true}) {
+        Korvan::Engine::World game;  // current on this thread while it lives
+        Solo* first = Solo::Singleton();
+        game.StepFrames(1, c_Frame);
+        if (quit)
+            game.Quit();
+        else
+            Destroy(first);
+        game.StepFrames(1, c_Frame);
+        Debug::Clear();
+        EXPECT_EQ(Solo::Singleton(), quit ? first : nullptr) << (quit ? "quit" : "destroyed");
+        EXPECT_EQ(Debug::Count(LogType::Warning, "[Singleton] Instance '"), 1);
+        EXPECT_TRUE(Debug::Contains(LogType::Warning, "Solo' already destroyed. Returning null."));
+    }
 }
 
 TEST_F(SingletonTest, AnInstanceOnAChildKeepsItsNameAndScene) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/World.h"
 #include "essential/SystemUtility.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
@@ -82,6 +83,7 @@ TEST_F(SystemUtilityPause, ASecondPauseKeepsTheScalesOfTheFirstAndOneResumeEndsI
 }
 
 TEST(SystemUtilityBundleId, LastPieceOfTheIdentifier) {
+    Korvan::Engine::World world;
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"com.korvan.balloons", "balloons"}, {"balloons", "balloons"}, {"com.korvan.", ""},
         {"", std::nullopt},                  {" \t ", std::nullopt},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/World.h"
 #include "kit/extensions/EntityEx.h"
 #include "kit/extensions/IEnumerableEx.h"
 #include "kit/extensions/IListEx.h"
@@ -96,6 +97,7 @@ TEST_F(CoreExtensionTest, ChangeLayerMovesTheObjectAndWithRecursionItsSubTree) {
 }
 
 TEST(RandomPickTest, RandomPicksEveryElementAndDefaultsWhenEmpty) {
+    Engine::World world;
     using Common::SDK::IEnumerableEx::Random;
     const std::vector<std::string> empty;
     EXPECT_EQ(Random(empty), "");
@@ -120,6 +122,7 @@ TEST(RandomPickTest, CycleSortRotatesToTheStartIndex) {
 }
 
 TEST(RandomPickTest, ShuffleIsAPermutationAndASingleElementDrawsNothing) {
+    Engine::World world;
     using Common::SDK::IListEx::Shuffle;
     std::vector<int> one{7};
     const uint64_t draws = Common::SDK::IListEx::sr_Random().DrawCount();

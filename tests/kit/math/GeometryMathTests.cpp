@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/World.h"
 #include "essential/LevelManager.h"
 #include "kit/math/Circle.h"
 #include "kit/math/CommonEquation.h"
@@ -243,6 +244,7 @@ TEST(EquationTest, ParabolaThroughThreePoints) {
 }
 
 TEST(VectorTest, SignedAnglesRotationsAndSigns) {
+    Engine::World world;
     using Module::Vector;
     EXPECT_NEAR(Vector::AngleOfDirection({1, 0, 0}, {0, 1, 0}), 90, 1e-4f);
     EXPECT_NEAR(Vector::AngleOfDirection({0, 1, 0}, {1, 0, 0}), -90, 1e-4f);

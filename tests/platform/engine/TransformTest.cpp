@@ -1,6 +1,7 @@
 // Transforms: world and local pose, re-parenting, rotation conventions.
 #include <gtest/gtest.h>
 
+#include "platform/engine/World.h"
 #include "tests/support/TestWorld.h"
 
 using namespace Korvan::Engine;
@@ -66,6 +67,7 @@ TEST_F(TransformTest, VersionChangesWhenAnAncestorMoves) {
 }
 
 TEST(RandomTest, RangesHonourTheirBounds) {
+    Korvan::Engine::World world;
     Random::InitState(7);
     bool sawLow = false;
     for (int i = 0; i < 2000; ++i) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/engine/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 #include "tests/platform/prefs/TempDirectory.h"
@@ -47,6 +48,7 @@ std::string IntegrityCheck(const std::filesystem::path& file) {
 }
 
 TEST(PrefsCrash, KilledWriterLeavesTheLastOrNextCommittedValue) {
+    Korvan::Engine::World world;
     Debug::SetEchoToStderr(false);
     Tests::TempDirectory dir;
     const auto file = dir / "prefs.sqlite";

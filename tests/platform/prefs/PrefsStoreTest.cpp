@@ -6,6 +6,7 @@
 #include <set>
 #include <limits>
 
+#include "platform/engine/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 #include "tests/platform/prefs/TempDirectory.h"
@@ -35,6 +36,7 @@ std::string QueryText(const std::filesystem::path& file, const char* sql) {
 
 class PrefsStore : public ::testing::Test {
 protected:
+    Korvan::Engine::World m_World;  // the services keep their state in a world
     void SetUp() override {
         Debug::SetEchoToStderr(false);
         Debug::Clear();

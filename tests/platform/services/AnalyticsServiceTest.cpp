@@ -6,6 +6,7 @@
 
 #include <regex>
 
+#include "platform/engine/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/AnalyticsService.h"
 #include "tests/platform/prefs/TempDirectory.h"
@@ -22,6 +23,7 @@ using ::testing::HasSubstr;
 
 class Analytics : public ::testing::Test {
 protected:
+    Korvan::Engine::World m_World;  // the services keep their state in a world
     void SetUp() override {
         Debug::SetEchoToStderr(false);
         Debug::Clear();
@@ -209,6 +211,7 @@ TEST_F(Analytics, InMemoryStoreKeepsEventsForTheProcess) {
 }
 
 TEST(AnalyticsStartUp, InitializeMarksTheService) {
+    Korvan::Engine::World world;
     AnalyticsService::Reset();
     EXPECT_FALSE(AnalyticsService::IsInitialized());
     AnalyticsService::Initialize();

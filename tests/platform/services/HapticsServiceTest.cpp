@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/HapticsService.h"
 
@@ -13,6 +14,7 @@ using ::testing::ElementsAre;
 
 class Haptics : public ::testing::Test {
 protected:
+    Korvan::Engine::World m_World;  // the services keep their state in a world
     void SetUp() override {
         Debug::SetEchoToStderr(false);
         Debug::Clear();

@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "platform/engine/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/services/RemoteSettingsService.h"
 #include "tests/platform/prefs/TempDirectory.h"
@@ -17,6 +18,7 @@ using Remote = RemoteSettingsService;
 
 class RemoteSettings : public ::testing::Test {
 protected:
+    Korvan::Engine::World m_World;  // the services keep their state in a world
     void SetUp() override {
         Debug::SetEchoToStderr(false);
         Debug::Clear();
