@@ -1,6 +1,7 @@
 // Audio sources timed in game time, the generated pop, and the device: the dummy driver is
 // silent without error; SDL's "disk" driver records what the mixer really plays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -166,7 +167,9 @@ TEST_F(AudioTest, AnOpenDeviceReallyPlaysAndTheGlobalMuteSilencesIt) {
         source->Play();
         return source;
     };
-    const auto dir = std::filesystem::temp_directory_path();
+    // One directory per process: suites running at once on this machine must not share the files.
+    const auto dir = std::filesystem::temp_directory_path() / ("korvan_audio_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
     const int audible = RecordedPeak(play, dir / "korvan_audio_on.raw");
     if (audible < 0) GTEST_SKIP() << "SDL's disk audio driver is not available here";
     EXPECT_GT(audible, 5000);
@@ -175,6 +178,7 @@ TEST_F(AudioTest, AnOpenDeviceReallyPlaysAndTheGlobalMuteSilencesIt) {
     AudioSystem::SetMuted(false);
     source->SetMute(true);
     EXPECT_EQ(RecordedPeak(play, dir / "korvan_audio_source_muted.raw"), 0);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

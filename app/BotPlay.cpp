@@ -1,0 +1,28 @@
+#include "app/BotPlay.h"
+
+namespace Korvan::App {
+
+BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<void(const LevelResult&)>& onLevel,
+                          const std::function<void(const BotPlayResult&)>& onFrame) {
+    BotPlayResult result;
+    Bot bot;
+    const long maxFrames = static_cast<long>(c_MaxFramesPerLevel) * levels;
+    while (static_cast<int>(result.levels.size()) < levels && result.frames < maxFrames && !world.QuitRequested()) {
+        bot.Tick();
+        world.Step(c_HeadlessFrame);
+        ++result.frames;
+        for (const LevelResult& r : bot.Consume()) {
+            result.levels.push_back(r);
+            if (onLevel) onLevel(r);
+        }
+        if (bot.Stalled()) {
+            result.stalled = true;
+            result.reason = bot.StallReason();
+            break;
+        }
+        if (onFrame) onFrame(result);
+    }
+    return result;
+}
+
+}  // namespace Korvan::App

@@ -1,0 +1,28 @@
+#pragma once
+// The bot playing levels in one world at a fixed frame time: the loop the headless runner, the
+// tests and the tools share. The world must be configured and booted; it is stepped here.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/Bot.h"
+#include "platform/engine/World.h"
+
+namespace Korvan::App {
+
+struct BotPlayResult {
+    std::vector<LevelResult> levels;
+    long frames = 0;
+    bool stalled = false;  // a level never became Ready (the reason says why)
+    std::string reason;
+};
+
+inline constexpr float c_HeadlessFrame = 1.0f / 60.0f;
+inline constexpr int c_MaxFramesPerLevel = 60 * 240;  // a level that takes four minutes has gone wrong
+
+// Plays until `levels` are finished, the bot stalls, the world quits or the frame budget is
+// spent. `onLevel` (may be empty) hears each level as it ends; `onFrame` after every frame.
+BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<void(const LevelResult&)>& onLevel = {},
+                          const std::function<void(const BotPlayResult&)>& onFrame = {});
+
+}  // namespace Korvan::App
