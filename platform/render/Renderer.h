@@ -1,9 +1,10 @@
 #pragma once
 // Draws the current world into a Window each frame (the World's Render step): for every
-// enabled camera, the active MeshRenderers (procedural meshes by name, one lit shader with the
-// material's colour, its "_Outline" float as an outline and texture offset 0 scrolling a stripe
-// texture), particles as billboards, line renderers and world texts; then the user-interface
-// canvases on top. Only windowed and offscreen runs create it; headless runs never do.
+// enabled camera, a DrawList of what it sees, drawn by the GlPass; then the user-interface
+// canvases on top. What is drawn: the active MeshRenderers (procedural meshes by name, one lit
+// shader with the material's colour, its "_Outline" float as an outline and texture offset 0
+// scrolling a stripe texture), particles as billboards, line renderers and world texts. Only
+// windowed and offscreen runs create it; headless runs never do.
 //
 // Frames are drawn into an offscreen target, then copied to the window, so ReadPixels shows
 // the last frame at any time.
@@ -25,6 +26,8 @@
 
 namespace Korvan::Render {
 
+class DrawListBuilder;
+class GlPass;
 class Window;
 
 // Pixels read back from the frame.
@@ -74,8 +77,8 @@ private:
     friend class Window;
     void WindowClosing();  // drops the GL objects while the context still exists
 
-    struct Gl;
-    std::unique_ptr<Gl> m_Gl;
+    std::unique_ptr<DrawListBuilder> m_DrawLists;
+    std::unique_ptr<GlPass> m_Pass;  // while attached to a window
     Window* m_Window = nullptr;
     bool m_Present = true;
     RenderStats m_Stats;

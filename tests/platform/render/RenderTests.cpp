@@ -229,6 +229,22 @@ TEST_F(RenderTest, OverlayCanvasImageAtTheTopRightCornerAndCanvasText) {
     EXPECT_GT(CountPixels(shot, c_CentreX - 80, c_CentreY - 20, c_CentreX + 80, c_CentreY + 20, IsWhitish), 300);
 }
 
+TEST_F(RenderTest, EachCameraDrawsWithItsOwnDepthOverTheCamerasBefore) {
+    OrthoCamera();  // from the front: the red sphere hides the middle of the green cube
+    Mesh("Sphere", Color::Red());
+    Mesh("Cube", Color::Green(), {0, 0, 5}, 2.0f);
+    Entity* label = Entity::Create("Label");  // drawn last by each camera, without depth writes
+    label->GetTransform().SetPosition({2, 3, 0});
+    label->AddComponent<Text>()->SetText("A");
+    Camera* back = OrthoCamera();  // from behind: the cube is in front
+    back->GetTransform().SetPosition({0, 0, 20});
+    back->GetTransform().SetRotation(Quaternion::Euler(0, 180, 0));
+    const Screenshot shot = Draw();
+    EXPECT_EQ(Render::Renderer::Get().stats().cameras, 2);
+    auto green = [](Screenshot::Rgba p) { return p.g > 100 && p.r < 40 && p.b < 40; };
+    EXPECT_TRUE(green(shot.PixelAtScreen(c_CentreX, c_CentreY)));
+}
+
 TEST_F(RenderTest, ScreenFollowsTheWindowSize) {
     EXPECT_EQ(Screen::width(), c_Width);
     EXPECT_EQ(Screen::height(), c_Height);

@@ -1,0 +1,111 @@
+#pragma once
+// What a camera sees, as plain draw items: no GL, so it can be built and checked without a
+// window. Each frame the renderer gathers the world's drawables once (Drawables::Gather), builds
+// one DrawList per camera (DrawListBuilder::Build) and hands it to the GL pass.
+//
+// Per camera: meshes outside the view are culled (a bounding sphere of 0.75 of the largest axis
+// scale plus the outline, tested against the frustum), round meshes get a level of detail by
+// their size on screen, and the meshes are ordered opaque first (in scene order), then blended
+// ones (colour alpha below 1) from far to near. Particles become camera-facing billboards, line
+// renderers ribbons, world texts a centre and a size; the GL pass rasterises the text.
+#include <glm/glm.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/render/MeshLibrary.h"
+
+namespace Korvan::Engine {
+class Camera;
+class Entity;
+class LineRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class Text;
+}  // namespace Korvan::Engine
+
+namespace Korvan::Render {
+
+// World to camera space: the camera's pose inverted (its scale ignored).
+glm::mat4 ViewMatrix(const Engine::Camera& camera);
+// The camera looks along its +z; clip space keeps x right, y up, and maps near..far to -1..1.
+glm::mat4 ProjectionMatrix(const Engine::Camera& camera);
+
+// One procedural mesh under its material's colour, outline and texture offset.
+struct MeshDraw {
+    std::string mesh;  // a MeshLibrary name (unknown names never get here)
+    int detail = 0;    // MeshLibrary level of detail
+    glm::mat4 model{1.0f};
+    Engine::Color color = Engine::Color::White();
+    float outline = 0.0f;  // thickness of the outline shell; 0: none
+    bool striped = false;  // the material has a texture: the stripes, scrolled by textureOffset
+    Engine::Vector2 textureOffset;
+    float depth = 0.0f;    // of the centre, along the camera's forward
+    bool blended = false;  // drawn after the opaque meshes, without writing depth
+};
+
+// Triangles built on the CPU in world space, drawn in one colour.
+struct StreamDraw {
+    std::vector<MeshVertex> vertices;
+    Engine::Color color;
+    int count = 0;  // particles or lines these triangles stand for
+};
+
+// A line of text centred on `centre`, facing the camera.
+struct TextDraw {
+    std::string text;
+    Engine::Color color;
+    glm::vec3 centre{0.0f};
+    float height = 0.0f;       // world units of one line
+    float pixelHeight = 0.0f;  // the same on screen
+};
+
+struct DrawList {
+    glm::mat4 view{1.0f};
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 right{1, 0, 0}, up{0, 1, 0};  // the camera's axes in the world
+    std::vector<MeshDraw> meshes;           // opaque ones first, then the blended ones
+    // Billboards per particle system; the normal's x of each vertex is its alpha factor (the
+    // particle's fade), which the GL pass applies.
+    std::vector<StreamDraw> particles;
+    std::vector<StreamDraw> lines;  // ribbons, one per line renderer
+    std::vector<TextDraw> texts;
+    int culled = 0;  // meshes left out as outside the view
+};
+
+// The enabled components of the active hierarchy that can be drawn, with their world matrices,
+// in scene order (roots in order, each entity before its children). It holds raw pointers:
+// gather and use it within one call, while the world stands still.
+struct Drawables {
+    template <class T>
+    struct Placed {
+        const T* component;
+        glm::mat4 model;
+    };
+    std::vector<const Engine::Camera*> cameras;
+    std::vector<Placed<Engine::MeshRenderer>> meshes;
+    std::vector<const Engine::ParticleSystem*> particles;  // the ones with living particles
+    std::vector<Placed<Engine::LineRenderer>> lines;       // the ones with two points or more
+    std::vector<Placed<Engine::Text>> texts;               // world texts: not on canvas elements
+
+    static Drawables Gather(const std::vector<Engine::Entity*>& roots);
+};
+
+class DrawListBuilder {
+public:
+    // What `camera` sees of `scene` in a viewport `viewportHeight` pixels high. A mesh renderer
+    // naming no library mesh is left out, with a warning the first time the name comes up.
+    DrawList Build(const Drawables& scene, const Engine::Camera& camera, int viewportHeight);
+
+private:
+    void AddMeshes(const Drawables& scene, const Engine::Camera& camera, int viewportHeight, DrawList& list);
+    static void AddParticles(const Drawables& scene, DrawList& list);
+    static void AddLines(const Drawables& scene, const Engine::Camera& camera, DrawList& list);
+    static void AddTexts(const Drawables& scene, const Engine::Camera& camera, int viewportHeight, DrawList& list);
+    bool KnownMesh(const std::string& name);
+
+    std::set<std::string, std::less<>> m_UnknownMeshes;  // warned about already
+};
+
+}  // namespace Korvan::Render

@@ -1,0 +1,355 @@
+#include "platform/render/GlPass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Entity.h"
+#include "platform/engine/Text.h"
+#include "platform/render/Button.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/QuadVertices.h"
+#include "platform/render/RectTransform.h"
+#include "platform/render/UiSystem.h"
+
+namespace Korvan::Render {
+using namespace Korvan::Engine;
+
+namespace {
+const char* const c_VertexShader = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform float uInflate;
+out vec3 vNormal;
+out vec2 vUv;
+out float vFade;
+void main() {
+    vFade = aNormal.x;
+    vec4 world = uModel * vec4(aPosition + aNormal * uInflate, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const c_FragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in float vFade;
+uniform vec4 uColor;
+uniform int uVertexFade;
+uniform sampler2D uTexture;
+uniform vec2 uUvOffset;
+uniform int uLit;
+uniform vec3 uLightDirection;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTexture, vUv + uUvOffset);
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        c.rgb *= 0.55 + 0.45 * diffuse;
+    }
+    if (uVertexFade != 0) c.a *= vFade;
+    if (c.a <= 0.003) discard;
+    fragColor = c;
+}
+)";
+
+// The direction the light travels: from the upper left, from the camera's side.
+const glm::vec3 c_LightDirection = glm::normalize(glm::vec3(0.35f, -0.55f, 0.75f));
+
+glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
+
+DrawStateSetter::Uniforms UniformsOf(const ShaderProgram& shader) {
+    return {.model = shader.Uniform("uModel"),
+            .viewProjection = shader.Uniform("uViewProjection"),
+            .normalMatrix = shader.Uniform("uNormalMatrix"),
+            .inflate = shader.Uniform("uInflate"),
+            .color = shader.Uniform("uColor"),
+            .uvOffset = shader.Uniform("uUvOffset"),
+            .lit = shader.Uniform("uLit"),
+            .vertexFade = shader.Uniform("uVertexFade")};
+}
+
+// Triangles in world (or canvas) space, unlit, blended over what is there.
+DrawState Unlit(const glm::mat4& viewProjection, unsigned texture, Color color) {
+    return {.blend = true,
+            .depthTest = true,
+            .depthWrite = true,
+            .cull = CullFace::None,
+            .texture = texture,
+            .viewProjection = viewProjection,
+            .model = glm::mat4(1.0f),
+            .inflate = 0.0f,
+            .color = color,
+            .uvOffset = {},
+            .lit = false,
+            .vertexFade = false};
+}
+
+// Outline shade: darker for light colours, lighter for dark ones.
+Color OutlineColor(Color c) {
+    const float luma = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    if (luma > 0.25f) return {c.r * 0.2f, c.g * 0.2f, c.b * 0.2f, c.a};
+    return {0.6f + 0.4f * c.r, 0.6f + 0.4f * c.g, 0.6f + 0.4f * c.b, c.a};
+}
+
+std::vector<uint8_t> StripePixels(int size) {
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Soft diagonal bands between full and 80 % brightness; tiles seamlessly.
+            const float t = static_cast<float>((x + y) % (size / 2)) / static_cast<float>(size / 2);
+            const float v = 0.9f + 0.1f * std::cos(t * 2.0f * Mathf::PI);
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(v * 255.0f));
+            p[3] = 255;
+        }
+    return px;
+}
+}  // namespace
+
+GlPass::GlPass() : m_Shader(c_VertexShader, c_FragmentShader), m_State(m_Shader.id(), UniformsOf(m_Shader)) {
+    const uint8_t w[4] = {255, 255, 255, 255};
+    m_White = GpuTexture(1, 1, w, true);
+    const std::vector<uint8_t> s = StripePixels(64);
+    m_Stripes = GpuTexture(64, 64, s.data(), true);
+    const auto circle = Sprite::Circle(32);
+    m_Dot = GpuTexture(circle->width(), circle->height(), circle->pixels().data(), false);
+    // Uniforms no draw changes.
+    glUseProgram(m_Shader.id());
+    glUniform1i(m_Shader.Uniform("uTexture"), 0);
+    glUniform3fv(m_Shader.Uniform("uLightDirection"), 1, glm::value_ptr(c_LightDirection));
+}
+
+void GlPass::BeginFrame(int width, int height, Color background) {
+    m_Target.Resize(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.id());
+    glViewport(0, 0, width, height);
+    glActiveTexture(GL_TEXTURE0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // our meshes wind clockwise as seen from outside (left-handed world)
+    m_State.Invalidate();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the frame stays opaque
+}
+
+void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
+    m_State.ClearDepth();
+    DrawMeshes(list, stats);
+    // Billboards and text leave depth alone; ribbons write it.
+    DrawState particles = Unlit(list.viewProjection, m_Dot.id(), {});
+    particles.depthWrite = false;
+    particles.vertexFade = true;
+    DrawStreams(list.particles, particles, stats.particles, stats);
+    DrawStreams(list.lines, Unlit(list.viewProjection, m_White.id(), {}), stats.lines, stats);
+    DrawWorldTexts(list, stats);
+}
+
+void GlPass::DrawMeshes(const DrawList& list, RenderStats& stats) {
+    for (const MeshDraw& item : list.meshes) {
+        const GpuMesh* mesh = Mesh(item.mesh, item.detail);
+        if (!mesh) continue;
+        ++stats.meshes;
+        const DrawState face{.blend = item.blended,
+                             .depthTest = true,
+                             .depthWrite = !item.blended,
+                             .cull = CullFace::Back,
+                             .texture = item.striped ? m_Stripes.id() : m_White.id(),
+                             .viewProjection = list.viewProjection,
+                             .model = item.model,
+                             .inflate = 0.0f,
+                             .color = item.color,
+                             .uvOffset = item.textureOffset,
+                             .lit = true,
+                             .vertexFade = false};
+        if (item.outline > 0) {
+            // The inflated shell's back faces show only around the silhouette.
+            DrawState shell = face;
+            shell.cull = CullFace::Front;
+            shell.lit = false;
+            shell.inflate = item.outline;
+            shell.color = OutlineColor(item.color);
+            m_State.Set(shell);
+            mesh->Draw();
+            ++stats.outlines;
+            ++stats.drawCalls;
+        }
+        m_State.Set(face);
+        mesh->Draw();
+        ++stats.drawCalls;
+    }
+}
+
+void GlPass::DrawStreams(const std::vector<StreamDraw>& streams, const DrawState& state, int& counted, RenderStats& stats) {
+    for (const StreamDraw& stream : streams) {
+        counted += stream.count;
+        if (stream.vertices.empty()) continue;
+        DrawState s = state;
+        s.color = stream.color;
+        m_State.Set(s);
+        m_Stream.Draw(stream.vertices);
+        ++stats.drawCalls;
+    }
+}
+
+void GlPass::DrawWorldTexts(const DrawList& list, RenderStats& stats) {
+    if (list.texts.empty() || !m_Text.Available()) return;
+    for (const TextDraw& item : list.texts) {
+        const TextRaster::Line* line = TextLine(item.text, item.pixelHeight);
+        if (!line) continue;
+        const float k = item.height / static_cast<float>(line->lineHeight);  // world units per text pixel
+        const glm::vec3 x = list.right * (static_cast<float>(line->width) * k * 0.5f);
+        const glm::vec3 y = list.up * (static_cast<float>(line->height) * k * 0.5f);
+        const glm::vec3 c = item.centre;
+        PushQuad(m_Scratch, c - x - y, c - x + y, c + x + y, c + x - y);
+        ++stats.texts;
+        DrawState s = Unlit(list.viewProjection, line->texture->id(), item.color);
+        s.depthWrite = false;
+        DrawScratch(s, stats);
+    }
+}
+
+void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats& stats) {
+    for (Canvas* canvas : ui.RootCanvases()) {
+        glm::mat4 viewProjection;
+        Camera* cam = canvas->worldCamera();
+        if (canvas->renderMode() == RenderMode::WorldSpace && !cam) cam = Camera::main();
+        const bool viaCamera = canvas->renderMode() != RenderMode::ScreenSpaceOverlay && cam && cam->IsActiveAndEnabled();
+        if (viaCamera)
+            viewProjection = ProjectionMatrix(*cam) * ViewMatrix(*cam);
+        else if (canvas->renderMode() == RenderMode::WorldSpace)
+            continue;  // a world canvas needs a camera to be seen through
+        else
+            viewProjection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+        // Canvases draw in order, each element over the last: no depth test.
+        DrawState state = Unlit(viewProjection, 0, {});
+        state.depthTest = false;
+        // Pixels per canvas unit, for crisp text.
+        float pixelsPerUnit = canvas->scaleFactor();
+        if (canvas->renderMode() == RenderMode::WorldSpace && cam) {
+            const Transform& ct = cam->GetTransform();
+            const float depth = std::max(0.01f, Vector3::Dot(canvas->GetTransform().Position() - ct.Position(), ct.Forward()));
+            const float halfView =
+                cam->orthographic() ? cam->orthographicSize() : std::tan(cam->fieldOfView() * 0.5f * Mathf::Deg2Rad) * depth;
+            pixelsPerUnit = canvas->GetTransform().LossyScale().y * static_cast<float>(height) / (2.0f * halfView);
+        }
+        const float canvasScale = std::max(1e-6f, canvas->GetTransform().LossyScale().y);
+        for (Entity* e : ui.Elements(*canvas)) {
+            const auto* rect = e->GetComponent<RectTransform>();
+            const Transform& t = e->GetTransform();
+            if (const auto* image = e->GetComponent<Image>(); image && image->IsActiveAndEnabled()) {
+                const auto c = rect->GetWorldCorners();
+                PushQuad(m_Scratch, ToGlm(c[0]), ToGlm(c[1]), ToGlm(c[2]), ToGlm(c[3]));
+                Color color = image->color();
+                if (const auto* button = e->GetComponent<Button>(); button && button->pressed())
+                    color = {color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a};
+                ++stats.uiElements;
+                state.texture = SpriteTexture(image->sprite());
+                state.color = color;
+                DrawScratch(state, stats);
+            }
+            if (const auto* label = e->GetComponent<Text>(); label && label->IsActiveAndEnabled() && m_Text.Available()) {
+                const float relative = t.LossyScale().y / canvasScale;  // scale tweens on the element
+                const float pixels = label->fontSize() * pixelsPerUnit * relative;
+                const TextRaster::Line* line = pixels > 0 ? TextLine(label->text(), pixels) : nullptr;
+                if (!line) continue;
+                const Rect r = rect->rect();
+                const Vector2 mid = r.Center();
+                const float k = label->fontSize() / static_cast<float>(line->lineHeight);  // canvas units per text pixel
+                const float hw = static_cast<float>(line->width) * k * 0.5f, hh = static_cast<float>(line->height) * k * 0.5f;
+                auto at = [&](float x, float y) { return ToGlm(t.TransformPoint({mid.x + x, mid.y + y, 0})); };
+                PushQuad(m_Scratch, at(-hw, -hh), at(-hw, hh), at(hw, hh), at(hw, -hh));
+                ++stats.uiElements;
+                state.texture = line->texture->id();
+                state.color = label->color();
+                DrawScratch(state, stats);
+            }
+        }
+    }
+}
+
+void GlPass::EndFrame() {
+    const int w = m_Target.width(), h = m_Target.height();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_Text.EndFrame();
+    std::erase_if(m_Sprites, [](const auto& kv) { return kv.second.sprite.expired(); });
+}
+
+Screenshot GlPass::ReadPixels() const {
+    Screenshot shot;
+    if (!m_Target.id()) return shot;
+    shot.width = m_Target.width();
+    shot.height = m_Target.height();
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.id());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    const size_t row = static_cast<size_t>(shot.width) * 4;
+    shot.rgba.resize(bottomUp.size());
+    for (int y = 0; y < shot.height; ++y)
+        std::copy_n(&bottomUp[static_cast<size_t>(shot.height - 1 - y) * row], row, &shot.rgba[static_cast<size_t>(y) * row]);
+    return shot;
+}
+
+void GlPass::DrawScratch(const DrawState& state, RenderStats& stats) {
+    if (m_Scratch.empty()) return;
+    m_State.Set(state);
+    m_Stream.Draw(m_Scratch);
+    ++stats.drawCalls;
+    m_Scratch.clear();
+}
+
+const GpuMesh* GlPass::Mesh(const std::string& name, int detail) {
+    auto key = std::make_pair(name, detail);
+    if (auto it = m_Meshes.find(key); it != m_Meshes.end()) return it->second.get();
+    const MeshData data = MeshLibrary::Build(name, detail);
+    std::unique_ptr<GpuMesh> mesh;
+    if (data.indices.empty())  // the draw list keeps unknown names out; this stays null once
+        Debug::LogWarning("Renderer: mesh \"" + name + "\" has no triangles at detail " + std::to_string(detail));
+    else
+        mesh = std::make_unique<GpuMesh>(data);
+    return m_Meshes.emplace(std::move(key), std::move(mesh)).first->second.get();
+}
+
+unsigned GlPass::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite) return m_White.id();
+    SpriteEntry& entry = m_Sprites[sprite.get()];
+    if (entry.sprite.lock() != sprite || entry.version != sprite->version()) {
+        entry.sprite = sprite;
+        entry.version = sprite->version();
+        if (entry.texture.id())
+            entry.texture.Upload(sprite->width(), sprite->height(), sprite->pixels().data());
+        else
+            entry.texture = GpuTexture(sprite->width(), sprite->height(), sprite->pixels().data(), false);
+        m_State.TextureBound();
+    }
+    return entry.texture.id();
+}
+
+const TextRaster::Line* GlPass::TextLine(const std::string& text, float pixelHeight) {
+    const TextRaster::Line* line = m_Text.Get(text, pixelHeight);
+    m_State.TextureBound();  // a new line's texture was bound to upload it
+    return line;
+}
+
+}  // namespace Korvan::Render

@@ -1,0 +1,69 @@
+#pragma once
+// Turns draw lists and canvases into GL calls: the renderer's one lit shader, its textures, the
+// GPU copies of the library meshes, the text raster and the offscreen target a frame is drawn
+// into. All state changes go through one DrawStateSetter. Needs the window's GL context to be
+// current from construction to destruction.
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GlDrawState.h"
+#include "platform/render/GlResources.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextRaster.h"
+
+namespace Korvan::Engine {
+class Sprite;
+}
+
+namespace Korvan::Render {
+
+class UiSystem;
+
+class GlPass {
+public:
+    // Throws std::runtime_error when the shader does not compile or link.
+    GlPass();
+
+    // Binds the offscreen target at this size and clears it to `background`.
+    void BeginFrame(int width, int height, Engine::Color background);
+    // One camera's view, over what earlier cameras drew (depth cleared first).
+    void DrawCamera(const DrawList& list, RenderStats& stats);
+    // The root canvases of `ui` on top of the frame; `ui` is laid out already.
+    void DrawCanvases(const UiSystem& ui, int width, int height, RenderStats& stats);
+    // Copies the frame to the window's back buffer and drops unused text and sprite textures.
+    void EndFrame();
+
+    // The last frame (empty before the first).
+    Screenshot ReadPixels() const;
+
+private:
+    void DrawMeshes(const DrawList& list, RenderStats& stats);
+    void DrawStreams(const std::vector<StreamDraw>& streams, const DrawState& state, int& counted, RenderStats& stats);
+    void DrawWorldTexts(const DrawList& list, RenderStats& stats);
+    // Draws m_Scratch and empties it.
+    void DrawScratch(const DrawState& state, RenderStats& stats);
+    const GpuMesh* Mesh(const std::string& name, int detail);
+    unsigned SpriteTexture(const std::shared_ptr<Engine::Sprite>& sprite);
+    const TextRaster::Line* TextLine(const std::string& text, float pixelHeight);
+
+    ShaderProgram m_Shader;
+    DrawStateSetter m_State;
+    FrameBuffer m_Target;
+    StreamMesh m_Stream;
+    std::map<std::pair<std::string, int>, std::unique_ptr<GpuMesh>> m_Meshes;  // by name and detail
+    GpuTexture m_White, m_Stripes, m_Dot;
+    struct SpriteEntry {
+        std::weak_ptr<Engine::Sprite> sprite;
+        uint64_t version = 0;
+        GpuTexture texture;
+    };
+    std::map<const Engine::Sprite*, SpriteEntry> m_Sprites;
+    TextRaster m_Text;
+    std::vector<MeshVertex> m_Scratch;
+};
+
+}  // namespace Korvan::Render
