@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine (missing packages only), builds, and runs the whole test suite twice:
-# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build.
+# in a normal build and in an AddressSanitizer + UndefinedBehaviorSanitizer build; then the test
+# binaries of the code that other threads call, under ThreadSanitizer. Each test binary runs whole,
+# all its cases in one process.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-debian.sh
@@ -18,3 +20,9 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF
+echo "== ThreadSanitizer build (code that other threads call)"
+tsan_tests=(korvan_app_tests korvan_engine_tests)
+cmake -S . -B build/tsan -G Ninja -DKORVAN_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVAN_TSAN=ON -DKORVAN_BUILD_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]}"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen \
+    ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"

@@ -71,7 +71,7 @@ void Renderer::Render() {
     m_Window->MakeCurrent();
     m_Stats = {};
     const int w = m_Window->Width(), h = m_Window->Height();
-    const Drawables scene = Drawables::Gather(World::Current().AllRootEntities());
+    const Drawables scene = Drawables::Gather(GetWorld().AllRootEntities());
     m_Pass->BeginFrame(w, h, scene.cameras.empty() ? Color::Black() : scene.cameras.front()->backgroundColor());
     for (const Camera* cam : scene.cameras) {
         ++m_Stats.cameras;
@@ -79,7 +79,7 @@ void Renderer::Render() {
         m_Stats.culled += list.culled;
         m_Pass->DrawCamera(list, m_Stats);
     }
-    if (UiSystem* ui = World::Current().FindSystem<UiSystem>()) {
+    if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) {
         ui->Layout();
         m_Pass->DrawCanvases(*ui, w, h, m_Stats);
     }
