@@ -123,7 +123,7 @@ SDK::ScoreRewardBehaviour* BuildScorePopup() {
     text->SetColor(Color::White());
     auto* popup = root->AddComponent<SDK::ScoreRewardBehaviour>();
     popup->ScoreText = text;
-    auto* motion = root->AddComponent<SDK::ScoreRewardTween>();
+    auto* motion = root->GetComponent<SDK::ScoreRewardTween>();  // comes with the pop-up
     motion->Mode = SDK::ScoreRewardTween::ScoreRewardMode::MoveY;
     motion->OffsetY = 0.7f;
     return popup;

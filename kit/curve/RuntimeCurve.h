@@ -17,6 +17,7 @@ namespace Korvan::SDK {
 
 class RuntimeCurve final : public Engine::Behaviour {
 public:
+    using RequiredComponents = Engine::Requires<Curves::Curve, Curves::CurveMath>;
     // The target position in world coordinates; asked every frame.
     using GetNextPos = std::function<Engine::Vector3()>;
 

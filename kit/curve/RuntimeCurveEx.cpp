@@ -43,7 +43,6 @@ RuntimeCurve* RuntimeCurveEx::CreateRuntimeCurveObj(Engine::Transform* movingTra
     t.SetParent(movingTrans->Parent(), false);
     t.SetLocalPosition(movingTrans->LocalPosition());
     t.SetLocalRotation(movingTrans->LocalRotation());
-    Curves::CurveMath::Require(*obj);
     auto* runtimeCurve = obj->AddComponent<RuntimeCurve>();
     runtimeCurve->MovingTrans = movingTrans;
     if (duration > 0) runtimeCurve->SetDuration(duration);

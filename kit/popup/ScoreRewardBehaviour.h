@@ -2,6 +2,7 @@
 // Score pop-ups: adding the points and showing a "+N" label that rises, waits, shrinks and goes.
 #include <string>
 
+#include "kit/popup/ScoreRewardTween.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
 
@@ -9,6 +10,7 @@ namespace Korvan::SDK {
 
 class ScoreRewardBehaviour : public Engine::Behaviour {
 public:
+    using RequiredComponents = Engine::Requires<ScoreRewardTween>;
     Engine::Ref<Engine::Text> ScoreText;
 
     // Adds `score` to the level score and clones the template at `pos` turned by `euler`

@@ -11,7 +11,6 @@ namespace Korvan::Curves {
 using Engine::Vector3;
 
 CurveMath* CurveMath::Require(Engine::Entity& entity) {
-    if (!entity.GetComponent<Curve>()) entity.AddComponent<Curve>();
     CurveMath* math = entity.GetComponent<CurveMath>();
     return math ? math : entity.AddComponent<CurveMath>();
 }

@@ -22,6 +22,7 @@ namespace Korvan::Curves {
 
 class CurveMath final : public Engine::Behaviour {
 public:
+    using RequiredComponents = Engine::Requires<Curve>;
     static constexpr int c_DefaultSectionParts = 30;
     static constexpr int c_MaxSectionParts = 10000;
 

@@ -113,6 +113,12 @@ private:
     std::vector<PendingInvoke> m_Invokes;
 };
 
+// A component type that needs others on its entity declares them:
+//   using RequiredComponents = Engine::Requires<Curve, CurveMath>;
+// AddComponent adds the missing ones first (in the order given), so they exist when it wakes.
+template <class... Ts>
+struct Requires {};
+
 namespace detail {
 template <class T>
 constexpr int ExecutionOrderOf() {

@@ -38,6 +38,7 @@ public:
     template <class T>
     T* AddComponent() {
         static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (requires { typename T::RequiredComponents; }) AddMissing(typename T::RequiredComponents{});
         auto c = std::make_unique<T>();
         T* raw = c.get();
         Attach(std::move(c), detail::ExecutionOrderOf<T>(), detail::HooksOf<T>(), &detail::CloneOf<T>);
@@ -87,6 +88,11 @@ private:
     friend class World;
     friend class Transform;
     Entity() = default;
+
+    template <class... Ts>
+    void AddMissing(Requires<Ts...>) {
+        ((GetComponent<Ts>() ? void() : void(AddComponent<Ts>())), ...);
+    }
 
     void Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
                 std::unique_ptr<Component> (*cloner)(const Component&));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "kit/popup/ScoreRewardBehaviour.h"
 #include "kit/curve/RuntimeCurveEx.h"
 #include "platform/engine/Time.h"
 #include "platform/services/AnalyticsService.h"
@@ -66,6 +67,17 @@ protected:
     Engine::Entity* mover = nullptr;
     Listener* listener = nullptr;
 };
+
+TEST_F(RuntimeCurveTest, ComponentsBringWhatTheyNeed) {
+    Engine::Entity* motion = World().CreateEntity("motion");
+    motion->SetActive(false);  // not woken: nothing to move yet
+    motion->AddComponent<RuntimeCurve>();
+    EXPECT_NE(motion->GetComponent<Curves::Curve>(), nullptr);
+    EXPECT_NE(motion->GetComponent<Curves::CurveMath>(), nullptr);
+    Engine::Entity* popup = World().CreateTemplate("popup");
+    popup->AddComponent<ScoreRewardBehaviour>();
+    EXPECT_NE(popup->GetComponent<ScoreRewardTween>(), nullptr);
+}
 
 TEST_F(RuntimeCurveTest, ADurationOfZeroTakesTheDefaultAndEventsRunOnce) {
     const Vector3 target(3, -6, 2);
