@@ -10,12 +10,10 @@
 namespace Korvan::App {
 
 StateEcho::StateEcho(std::ostream& out) : m_Out(out) {
-    Essential::GameStateObservable::Singleton().GameStateUpdated.Add(this, &StateEcho::OnGameStateUpdated);
+    m_Subscriptions.Add(Essential::GameStateObservable::Singleton().GameStateUpdated, this, &StateEcho::OnGameStateUpdated);
 }
 
-StateEcho::~StateEcho() {
-    Essential::GameStateObservable::Singleton().GameStateUpdated.Remove(this, &StateEcho::OnGameStateUpdated);
-}
+StateEcho::~StateEcho() = default;
 
 void StateEcho::OnGameStateUpdated(Essential::GameState state) {
     auto* levels = Essential::LevelManager::Singleton();

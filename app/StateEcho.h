@@ -2,6 +2,7 @@
 // Prints one line per game-state change: the state, the level index and the score.
 #include <iosfwd>
 
+#include "platform/engine/Event.h"
 #include "essential/GameState.h"
 
 namespace Korvan::App {
@@ -16,6 +17,9 @@ public:
 private:
     void OnGameStateUpdated(Essential::GameState state);
     std::ostream& m_Out;
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 }  // namespace Korvan::App

@@ -63,12 +63,14 @@ void ShowIn(Entity& e, std::vector<GameState> states) {
 class LevelLabelBehaviour : public Behaviour {
 public:
     Ref<Text> Label;
-    void Awake() override { Essential::GameStateObservable::Singleton().Ready.Add(this, &LevelLabelBehaviour::OnReady); }
-    void OnDestroy() override { Essential::GameStateObservable::Singleton().Ready.Remove(this, &LevelLabelBehaviour::OnReady); }
+    void Awake() override { m_Subscriptions.Add(Essential::GameStateObservable::Singleton().Ready, this, &LevelLabelBehaviour::OnReady); }
     void OnReady() {
         auto* levels = Essential::LevelManager::Singleton();
         if (Label && levels) Label->SetText("Level " + std::to_string(levels->LevelIndex()));
     }
+
+private:
+    Subscriptions m_Subscriptions;
 };
 
 // A sound or haptics switch; its state is kept in prefs.

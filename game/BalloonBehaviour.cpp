@@ -41,19 +41,12 @@ void BalloonModelBehaviour::OnTriggerEnter(Engine::Collider* other) {
 void BalloonBehaviour::Start() {
     Analytics::Guarded([&] {
         if (!BalloonModelBehaviour) throw NullReferenceException("BalloonBehaviour.BalloonModelBehaviour is not set");
-        BalloonModelBehaviour->TriggerEntered.Add(this, &BalloonBehaviour::OnModelTriggerEntered);
+        m_Subscriptions.Add(BalloonModelBehaviour->TriggerEntered, this, &BalloonBehaviour::OnModelTriggerEntered);
     });
 }
 
 void BalloonBehaviour::OnDisable() {
     Analytics::Guarded([&] { m_FuseTweener.Kill(); });
-}
-
-void BalloonBehaviour::OnDestroy() {
-    Analytics::Guarded([&] {
-        if (BalloonModelBehaviour) BalloonModelBehaviour->TriggerEntered.Remove(this, &BalloonBehaviour::OnModelTriggerEntered);
-        if (m_BombBehaviour) m_BombBehaviour->TriggerEntered.Remove(this, &BalloonBehaviour::OnBombTriggerEntered);
-    });
 }
 
 void BalloonBehaviour::OnModelTriggerEntered() {
@@ -107,7 +100,7 @@ void BalloonBehaviour::ChangeToFuse() {
 void BalloonBehaviour::ToBomb(BombBehaviour& bomb) {
     Analytics::Guarded([&] {
         m_BombBehaviour = &bomb;
-        bomb.TriggerEntered.Add(this, &BalloonBehaviour::OnBombTriggerEntered);
+        m_Subscriptions.Add(bomb.TriggerEntered, this, &BalloonBehaviour::OnBombTriggerEntered);
         bomb.GetTransform().SetParent(GetTransform().Parent());
         bomb.GetTransform().SetPosition(GetTransform().Position());
         GetEntity().SetActive(false);

@@ -46,7 +46,6 @@ public:
 
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     void OnModelTriggerEntered();
     void Explode();
@@ -67,6 +66,9 @@ private:
     Tween::Tween m_FuseTweener;
     bool m_IsExploded = false;
     Engine::Ref<BombBehaviour> m_BombBehaviour;
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 }  // namespace Korvan::Game

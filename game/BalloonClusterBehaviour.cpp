@@ -19,8 +19,8 @@ void BalloonClusterBehaviour::Awake() {
     Analytics::Guarded([&] {
         for (auto& b : BalloonBehaviours) {
             if (!b) throw NullReferenceException("BalloonClusterBehaviour: a balloon is missing");
-            b->FuseIgnited.Add(this, &BalloonClusterBehaviour::OnFuseIgnited);
-            b->BombTriggerEntered.Add(this, &BalloonClusterBehaviour::OnBombTriggerEntered);
+            m_Subscriptions.Add(b->FuseIgnited, this, &BalloonClusterBehaviour::OnFuseIgnited);
+            m_Subscriptions.Add(b->BombTriggerEntered, this, &BalloonClusterBehaviour::OnBombTriggerEntered);
         }
     });
 }
@@ -29,11 +29,6 @@ void BalloonClusterBehaviour::OnDestroy() {
     Analytics::Guarded([&] {
         Tween::KillTweensOf(&GetTransform());
         m_BalloonClusterConfiguration.reset();
-        for (auto& b : BalloonBehaviours) {
-            if (!b) throw NullReferenceException("BalloonClusterBehaviour: a balloon is missing");
-            b->FuseIgnited.Remove(this, &BalloonClusterBehaviour::OnFuseIgnited);
-            b->BombTriggerEntered.Remove(this, &BalloonClusterBehaviour::OnBombTriggerEntered);
-        }
     });
 }
 

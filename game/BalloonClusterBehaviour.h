@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "game/LevelSettingAsset.h"
 #include "platform/engine/World.h"
 
@@ -46,6 +47,9 @@ public:
 
 private:
     float m_RealRadius = 0.0f;
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 }  // namespace Korvan::Game

@@ -127,12 +127,10 @@ BalloonClusterRotation::BalloonClusterRotation(BalloonClusterBehaviour& cluster,
             m_CycleRotationTween->SetEnabled(true);
         }
     });
-    Essential::GameStateObservable::Singleton().Lose.Add(this, &BalloonClusterRotation::OnLose);
+    m_Subscriptions.Add(Essential::GameStateObservable::Singleton().Lose, this, &BalloonClusterRotation::OnLose);
 }
 
-BalloonClusterRotation::~BalloonClusterRotation() {
-    Essential::GameStateObservable::Singleton().Lose.Remove(this, &BalloonClusterRotation::OnLose);
-}
+BalloonClusterRotation::~BalloonClusterRotation() = default;
 
 bool BalloonClusterRotation::CanRotate() const {
     if (CurrentLevelIndex() < BalloonClusterTypes::c_FirstRotationLevelIndex) return false;

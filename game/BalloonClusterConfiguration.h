@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "platform/engine/Event.h"
 #include "game/BalloonClusterTypes.h"
 #include "game/LevelSettingAsset.h"
 #include "kit/math/LevelProbabilityValidationRule.h"
@@ -86,6 +87,9 @@ public:
 
     Engine::Ref<BalloonClusterBehaviour> m_BalloonClusterBehaviour;
     Engine::Ref<SDK::CycleRotationTween> m_CycleRotationTween;
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 // Replaces one plain balloon by a bomb in some clusters (from level index 7).

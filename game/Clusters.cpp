@@ -26,13 +26,9 @@ void Clusters::Awake() {
 
 void Clusters::Start() {
     Analytics::Guarded([&] {
-        Essential::GameStateObservable::Singleton().Ready.Add(this, &Clusters::OnReady);
+        m_Subscriptions.Add(Essential::GameStateObservable::Singleton().Ready, this, &Clusters::OnReady);
         Spawn();
     });
-}
-
-void Clusters::OnDestroy() {
-    Analytics::Guarded([&] { Essential::GameStateObservable::Singleton().Ready.Remove(this, &Clusters::OnReady); });
 }
 
 void Clusters::Init() {

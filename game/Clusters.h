@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "game/LevelSettingAsset.h"
 #include "platform/engine/World.h"
 
@@ -25,13 +26,15 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void Init();
     void Spawn();
     void StartSpawn();
     bool CanSpawn() const { return m_RepeatCount < m_RepeatCountLimit; }
     void OnReady();
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 }  // namespace Korvan::Game

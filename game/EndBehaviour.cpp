@@ -109,13 +109,12 @@ void EndPlatformBehaviour::Start() {
 
 void EndPlatformScoreBehaviour::Awake() {
     Analytics::Guarded([&] {
-        Essential::GameStateObservable::Singleton().Accomplished.Add(this, &EndPlatformScoreBehaviour::OnAccomplished);
+        m_Subscriptions.Add(Essential::GameStateObservable::Singleton().Accomplished, this, &EndPlatformScoreBehaviour::OnAccomplished);
     });
 }
 
 void EndPlatformScoreBehaviour::OnDestroy() {
     Analytics::Guarded([&] {
-        Essential::GameStateObservable::Singleton().Accomplished.Remove(this, &EndPlatformScoreBehaviour::OnAccomplished);
         if (m_BehaviourTimer) m_BehaviourTimer->Stop();
     });
 }
@@ -165,13 +164,7 @@ void EndStarModel::OnTriggerEnter(Engine::Collider* other) {
 void EndStarBehaviour::Awake() {
     Analytics::Guarded([&] {
         if (!EndStarModel) throw NullReferenceException("EndStarBehaviour.EndStarModel is not set");
-        EndStarModel->TriggerEntered.Add(this, &EndStarBehaviour::OnModelTriggerEntered);
-    });
-}
-
-void EndStarBehaviour::OnDestroy() {
-    Analytics::Guarded([&] {
-        if (EndStarModel) EndStarModel->TriggerEntered.Remove(this, &EndStarBehaviour::OnModelTriggerEntered);
+        m_Subscriptions.Add(EndStarModel->TriggerEntered, this, &EndStarBehaviour::OnModelTriggerEntered);
     });
 }
 

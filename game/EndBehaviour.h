@@ -82,6 +82,9 @@ public:
     int Score() const { return m_Score; }
     void OnAccomplished();
     void DeactivateParticle();
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 // The star's model: its trigger reports the pin once, in any game state.
@@ -106,13 +109,15 @@ public:
     void SetDistance(float distance) override { m_Distance = distance; }
 
     void Awake() override;
-    void OnDestroy() override;
     void Explode();
     void ShowScoreReward();
 
 private:
     void OnModelTriggerEntered();
     float m_Distance = 0;
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 }  // namespace Korvan::Game

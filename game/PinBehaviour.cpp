@@ -34,16 +34,8 @@ void PinBehaviour::Awake() {
     Analytics::Guarded([&] {
         Engine::InstanceRecord<PinBehaviour>::Record(*this);
         if (!SlideBehaviour) throw NullReferenceException("PinBehaviour.SlideBehaviour is not set");
-        SlideBehaviour->SlidStarted.Add(this, &PinBehaviour::OnSlidStarted);
-        SlideBehaviour->HorizontalSliding.Add(this, &PinBehaviour::OnHorizontalSliding);
-    });
-}
-
-void PinBehaviour::OnDestroy() {
-    Analytics::Guarded([&] {
-        if (!SlideBehaviour) return;
-        SlideBehaviour->SlidStarted.Remove(this, &PinBehaviour::OnSlidStarted);
-        SlideBehaviour->HorizontalSliding.Remove(this, &PinBehaviour::OnHorizontalSliding);
+        m_Subscriptions.Add(SlideBehaviour->SlidStarted, this, &PinBehaviour::OnSlidStarted);
+        m_Subscriptions.Add(SlideBehaviour->HorizontalSliding, this, &PinBehaviour::OnHorizontalSliding);
     });
 }
 
@@ -88,24 +80,16 @@ void PinBehaviour::DeactivateObject() {
 void HeroBehaviour::Awake() {
     Analytics::Guarded([&] {
         auto& o = Essential::GameStateObservable::Singleton();
-        o.Playing.Add(this, &HeroBehaviour::OnPlaying);
-        o.Win.Add(this, &HeroBehaviour::OnWin);
-        o.Won.Add(this, &HeroBehaviour::OnWon);
-        o.Lose.Add(this, &HeroBehaviour::OnLose);
-        o.Lost.Add(this, &HeroBehaviour::OnLost);
+        m_Subscriptions.Add(o.Playing, this, &HeroBehaviour::OnPlaying);
+        m_Subscriptions.Add(o.Win, this, &HeroBehaviour::OnWin);
+        m_Subscriptions.Add(o.Won, this, &HeroBehaviour::OnWon);
+        m_Subscriptions.Add(o.Lose, this, &HeroBehaviour::OnLose);
+        m_Subscriptions.Add(o.Lost, this, &HeroBehaviour::OnLost);
     });
 }
 
 void HeroBehaviour::OnDestroy() {
     Analytics::Guarded([&] { StopMove(); });
-    Analytics::Guarded([&] {
-        auto& o = Essential::GameStateObservable::Singleton();
-        o.Playing.Remove(this, &HeroBehaviour::OnPlaying);
-        o.Win.Remove(this, &HeroBehaviour::OnWin);
-        o.Won.Remove(this, &HeroBehaviour::OnWon);
-        o.Lose.Remove(this, &HeroBehaviour::OnLose);
-        o.Lost.Remove(this, &HeroBehaviour::OnLost);
-    });
 }
 
 void HeroBehaviour::OnPlaying() {

@@ -1,5 +1,6 @@
 #pragma once
 // The pin the player steers sideways; thrown away by a bomb.
+#include "platform/engine/Event.h"
 #include "platform/engine/InstanceRecord.h"
 #include "platform/engine/World.h"
 
@@ -22,12 +23,14 @@ public:
     static PinBehaviour* Instance() { return Engine::InstanceRecord<PinBehaviour>::Get(); }
 
     void Awake() override;
-    void OnDestroy() override;
     void OnSlidStarted();
     void OnHorizontalSliding(float xDelta);
     void ImpactByBomb(Engine::Vector3 explosionPosition);
     void DelayImpact(Engine::Vector3 explosionPosition);
     void DeactivateObject();
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 // Carries the pin down through the level in three steps driven by game states.
@@ -47,6 +50,9 @@ public:
     void Move();
     void EndMove();
     void StopMove();
+
+private:
+    Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
 
 // Marks the game camera.

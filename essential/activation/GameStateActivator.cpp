@@ -20,11 +20,10 @@ void GameStateActivator::OnDestroy() {
 }
 
 void GameStateActivator::AddEventListeners() {
-    GameStateObservable::Singleton().GameStateUpdated.Add(this, &GameStateActivator::OnGameStateUpdated);
+    m_StateSubscription = Engine::Subscription(GameStateObservable::Singleton().GameStateUpdated,
+                                               Engine::Callback<GameState>(this, &GameStateActivator::OnGameStateUpdated));
 }
-void GameStateActivator::RemoveEventListeners() {
-    GameStateObservable::Singleton().GameStateUpdated.Remove(this, &GameStateActivator::OnGameStateUpdated);
-}
+void GameStateActivator::RemoveEventListeners() { m_StateSubscription.Reset(); }
 
 void GameStateActivator::OnGameStateUpdated(GameState s) {
     Analytics::Guarded([&] { Show(s); });

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/engine/Event.h"
 #include "essential/GameState.h"
 #include "platform/engine/World.h"
 
@@ -29,6 +30,9 @@ public:
 protected:
     bool Lists(GameState s) const;
     void ActivateLater();  // the delayed show's callback
+
+private:
+    Engine::Subscription m_StateSubscription;  // removed when this goes
 };
 
 // A child object that decides for itself whether it shows when its activator shows.
