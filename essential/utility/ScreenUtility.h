@@ -9,7 +9,8 @@ namespace Korvan::Essential {
 
 class ScreenUtility {
 public:
-    static uint32_t m_ShotIndex;
+    // The number of the next shot of this world.
+    static uint32_t& m_ShotIndex();
     // Saves "Shot_<n>.png" in the directory (created when missing); errors are swallowed.
     static void Snapshot(const std::string& _directory);
 };

@@ -1,5 +1,7 @@
 #include "platform/curve/Curve.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,9 +14,10 @@ namespace Korvan::Curves {
 
 using Engine::Vector3;
 
+// Unique across the process (curves of several worlds on several threads draw from it).
 uint64_t Curve::NextVersion() {
-    static uint64_t s_Counter = 0;
-    return ++s_Counter;
+    static std::atomic<uint64_t> s_Counter{0};
+    return s_Counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void Curve::MarkChanged() {

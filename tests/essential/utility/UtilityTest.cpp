@@ -43,7 +43,7 @@ TEST_F(UtilityTest, SnapshotsAreNumberedFromZeroInTheirDirectory) {
     for (int i = 0; i < 3; ++i) Essential::ScreenUtility::Snapshot(dir.string());
     Essential::ScreenUtility::Snapshot("   ");  // blank: nothing, and no number used
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::filesystem::exists(dir / ("Shot_" + std::to_string(i) + ".png"))) << i;
-    EXPECT_EQ(Essential::ScreenUtility::m_ShotIndex, 3u);
+    EXPECT_EQ(Essential::ScreenUtility::m_ShotIndex(), 3u);
     Engine::ScreenCapture::SetCapturer([](const std::filesystem::path&) -> bool { throw std::runtime_error("no disk"); });
     EXPECT_NO_THROW(Essential::ScreenUtility::Snapshot(dir.string())) << "errors are swallowed";
     std::filesystem::remove_all(dir);
