@@ -409,9 +409,14 @@ void World::FlushDestroyed() {
         if (c->m_IndexInEntity < v.size() && v[c->m_IndexInEntity].get() == c) {
             c->m_Destroyed = true;
             v[c->m_IndexInEntity].reset();
-            if (owner.m_ComponentHoles++ == 0) holed.push_back(&owner);
+            ++owner.m_ComponentHoles;
+            holed.push_back(&owner);
         }
     }
+    // Every entity that lost a component this frame is looked at, however many holes it had
+    // before: a host that loses a few per frame must still reach the threshold.
+    std::sort(holed.begin(), holed.end());
+    holed.erase(std::unique(holed.begin(), holed.end()), holed.end());
     for (Entity* e : holed) {
         // Close the holes once they are half the list: each removal then costs O(1) on average.
         auto& v = e->m_Components;

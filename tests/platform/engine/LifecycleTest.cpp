@@ -207,3 +207,19 @@ TEST_F(LifecycleTest, RemovingComponentsKeepsTheOthersInOrderAndClonable) {
     EXPECT_EQ(ids(copy->GetComponents<Tagged>()), (std::vector<int>{0, 6, 9}));
     EXPECT_EQ(host->GetComponent<Transform>(), &host->GetTransform());
 }
+
+TEST_F(LifecycleTest, AHostThatLosesComponentsFrameAfterFrameClosesItsHoles) {
+    // The timer host's case: many components, a few destroyed each frame, for hours.
+    Entity* host = World().CreateEntity("host");
+    std::vector<Plain*> parts;
+    for (int i = 0; i < 10; ++i) parts.push_back(host->AddComponent<Plain>());
+    const size_t before = host->Components().size();
+    for (int i = 0; i < 6; ++i) {
+        Destroy(parts[static_cast<size_t>(i)]);
+        Frames(1);
+    }
+    EXPECT_LT(host->Components().size(), before) << "holes left by earlier frames count too";
+    size_t live = 0;
+    for (const auto& c : host->Components()) live += c ? 1 : 0;
+    EXPECT_EQ(live, before - 6);
+}

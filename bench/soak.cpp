@@ -1,0 +1,91 @@
+// A long session in one world: the bot plays N levels (default 2000) headless, and the time and
+// memory of the first and the last block of 200 levels are compared in the same run. A game that
+// slows down or grows as it is played shows a ratio above 1.
+//
+//   korvan_bench_soak [--levels N] [--block B] [--seed S]
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/BotPlay.h"
+#include "app/RunSeed.h"
+#include "content/Startup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
+#include "platform/services/AnalyticsService.h"
+
+using namespace Korvan;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int levels = 2000, block = 200;
+    uint32_t seed = 7;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--levels")) levels = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--block")) block = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed")) seed = static_cast<uint32_t>(std::atol(argv[i + 1]));
+    }
+    if (block <= 0 || levels < 2 * block) {
+        std::fprintf(stderr, "soak: --levels must be at least twice --block\n");
+        return 2;
+    }
+    Engine::Debug::SetEchoToStderr(false);
+    Engine::World world;
+    App::SeedRun(seed);
+    Engine::Prefs::OpenInMemory();
+    Services::AnalyticsService::OpenInMemory();
+    Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
+    world.Boot();
+
+    struct Block {
+        double seconds = 0;
+        long frames = 0;
+        long rssKb = 0;
+    };
+    std::vector<Block> blocks;
+    auto blockStart = Clock::now();
+    long framesAtStart = 0;
+    long framesNow = 0;
+    int done = 0;
+    const App::BotPlayResult run = App::PlayWithBot(
+        world, levels,
+        [&](const App::LevelResult&) {
+            if (++done % block) return;
+            const auto now = Clock::now();
+            blocks.push_back({std::chrono::duration<double>(now - blockStart).count(), framesNow - framesAtStart, ResidentKb()});
+            blockStart = now;
+            framesAtStart = framesNow;
+        },
+        [&](const App::BotPlayResult& sofar) { framesNow = sofar.frames; });
+    if (run.stalled || static_cast<int>(run.levels.size()) < levels) {
+        std::fprintf(stderr, "soak: the bot finished %zu of %d levels %s\n", run.levels.size(), levels, run.reason.c_str());
+        return 1;
+    }
+    const Block& first = blocks.front();
+    const Block& last = blocks.back();
+    // Per frame, so a block of longer levels does not read as a slowdown.
+    const double firstPerFrame = first.seconds / static_cast<double>(first.frames);
+    const double lastPerFrame = last.seconds / static_cast<double>(last.frames);
+    std::printf("levels %d in blocks of %d\n", levels, block);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        std::printf("  block %2zu: %7.3f s, %7ld frames, %6.2f us/frame, rss %ld kB\n", i + 1, blocks[i].seconds, blocks[i].frames,
+                    1e6 * blocks[i].seconds / static_cast<double>(blocks[i].frames), blocks[i].rssKb);
+    std::printf("last/first time per frame: %.3f\n", lastPerFrame / firstPerFrame);
+    std::printf("rss growth first->last block: %ld kB\n", last.rssKb - first.rssKb);
+    return 0;
+}
