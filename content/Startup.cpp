@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ContentWiring.h"
 #include "content/LevelScene.h"
 #include "content/MainScene.h"
 #include "essential/AnalyticsBehaviour.h"
@@ -15,8 +16,17 @@ namespace Korvan::Content {
 
 void ConfigureWorld(Engine::World& world, const ContentOptions& options) {
     std::vector<Engine::SceneDefinition> scenes;
-    scenes.push_back({"Main", [dir = options.contentDir] { BuildMainScene(dir); }});
-    for (int i = 1; i <= c_LevelCount; ++i) scenes.push_back({"Level_" + std::to_string(i), [i] { BuildLevelScene(i); }});
+    // Each builder checks what it built: a scene's wiring, and for "Main" the templates too.
+    scenes.push_back({"Main", [&world, dir = options.contentDir] {
+                          BuildMainScene(dir);
+                          CheckTemplateWiring(world);
+                          CheckActiveSceneWiring(world);
+                      }});
+    for (int i = 1; i <= c_LevelCount; ++i)
+        scenes.push_back({"Level_" + std::to_string(i), [&world, i] {
+                              BuildLevelScene(i);
+                              CheckActiveSceneWiring(world);
+                          }});
     world.SetBuildList(std::move(scenes));
 
     world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Wiring.h"
 #include "essential/SingletonComponent.h"
 #include "platform/engine/Exception.h"
 
@@ -43,6 +44,17 @@ public:
         if (!field) throw NullReferenceException(std::string("AssetTree.") + name + " is not set");
         return *field;
     }
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(EndTemplate, "EndTemplate");
+        w.Needs(ScoreRewardTemplate, "ScoreRewardTemplate");
+        w.Needs(BombTemplate, "BombTemplate");
+        w.Needs(BombParticleObj, "BombParticleObj");
+        w.NeedsEach(BalloonClusterTemplates, "BalloonClusterTemplates");
+        w.Needs(CloudTemplate, "CloudTemplate");
+        w.Needs(ExplodeAudio, "ExplodeAudio");
+    }
+
 };
 
 }  // namespace Korvan::Game

@@ -1,5 +1,6 @@
 #include "game/BalloonBehaviour.h"
 
+#include "platform/engine/Wiring.h"
 #include "essential/Analytics.h"
 #include "essential/DelayTimer.h"
 #include "game/AssetTree.h"
@@ -40,7 +41,7 @@ void BalloonModelBehaviour::OnTriggerEnter(Engine::Collider* other) {
 
 void BalloonBehaviour::Start() {
     Analytics::Guarded([&] {
-        if (!BalloonModelBehaviour) throw NullReferenceException("BalloonBehaviour.BalloonModelBehaviour is not set");
+        Engine::Wired(BalloonModelBehaviour, "BalloonBehaviour.BalloonModelBehaviour");
         m_Subscriptions.Add(BalloonModelBehaviour->TriggerEntered, this, &BalloonBehaviour::OnModelTriggerEntered);
     });
 }
@@ -65,10 +66,10 @@ void BalloonBehaviour::Explode() {
         if (m_IsExploded) return;
         m_IsExploded = true;
         if (m_BombBehaviour) return;  // replaced by a bomb: stays hidden, earns nothing
-        if (!ExplosionTween) throw NullReferenceException("BalloonBehaviour.ExplosionTween is not set");
+        Engine::Wired(ExplosionTween, "BalloonBehaviour.ExplosionTween");
         ExplosionTween->Call();
         Essential::DelayTimer::Create(c_ScoreDelay, Engine::Callback<>(this, &BalloonBehaviour::ShowScoreReward));
-        if (!ParticleObject) throw NullReferenceException("BalloonBehaviour.ParticleObject is not set");
+        Engine::Wired(ParticleObject, "BalloonBehaviour.ParticleObject");
         ParticleObject->SetActive(true);
         HapticsService::Play(HapticPreset::SoftImpact);
         AssetTree::Require(AssetTree::Tree().ExplodeAudio, "ExplodeAudio").Play();
@@ -79,7 +80,7 @@ void BalloonBehaviour::ShowScoreReward() {
     Analytics::Guarded([&] {
         auto& tpl = AssetTree::Require(AssetTree::Tree().ScoreRewardTemplate, "ScoreRewardTemplate");
         SDK::ScoreRewardBehaviour::Show(tpl, 1, GetTransform().Position(), Engine::Vector3::Zero());
-        if (!BalloonModelBehaviour) throw NullReferenceException("BalloonBehaviour.BalloonModelBehaviour is not set");
+        Engine::Wired(BalloonModelBehaviour, "BalloonBehaviour.BalloonModelBehaviour");
         BalloonModelBehaviour->GetEntity().SetActive(false);
     });
 }
@@ -154,7 +155,7 @@ void BombBehaviour::OnTriggerEnter(Engine::Collider* other) {
 
 void BombBehaviour::Explode() {
     Analytics::Guarded([&] {
-        if (!ExplosionTween) throw NullReferenceException("BombBehaviour.ExplosionTween is not set");
+        Engine::Wired(ExplosionTween, "BombBehaviour.ExplosionTween");
         ExplosionTween->Call();
         Engine::Entity& effect = AssetTree::Require(AssetTree::Tree().BombParticleObj, "BombParticleObj");
         Engine::Instantiate(effect, GetTransform().Position(), Engine::Quaternion::Identity());
@@ -178,7 +179,7 @@ void BombBehaviour::OnShrunk() {
 }
 
 void BombBehaviour::DisableCollider() {
-    if (!Collider) throw NullReferenceException("BombBehaviour.Collider is not set");
+    Engine::Wired(Collider, "BombBehaviour.Collider");
     Collider->SetEnabled(false);
 }
 

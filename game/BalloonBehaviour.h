@@ -2,6 +2,7 @@
 // Balloons, their pin-touched models, and bombs.
 #include <memory>
 
+#include "platform/engine/Wiring.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Material.h"
 #include "platform/engine/MeshRenderer.h"
@@ -60,6 +61,12 @@ public:
     void ImpactByBomb(Engine::Vector3 explosionPosition);
     void DelayImpact(Engine::Vector3 explosionPosition);
     void DeactivateObject();
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(BalloonModelBehaviour, "BalloonModelBehaviour");
+        w.Needs(ExplosionTween, "ExplosionTween");
+        w.Needs(ParticleObject, "ParticleObject");
+    }
 
 private:
     bool m_IsFuse = false;

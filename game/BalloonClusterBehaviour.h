@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Wiring.h"
 #include "platform/engine/Event.h"
 #include "game/LevelSettingAsset.h"
 #include "platform/engine/World.h"
@@ -44,6 +45,11 @@ public:
     void Sink();
     void ExplodeAllBallons();
     void OnBombTriggerEntered(Engine::Vector3 explosionPosition);
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.NeedsEach(BalloonBehaviours, "BalloonBehaviours");
+        w.Needs(CycleRotationTween, "CycleRotationTween");
+    }
 
 private:
     float m_RealRadius = 0.0f;

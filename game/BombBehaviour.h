@@ -1,5 +1,6 @@
 #pragma once
 // A bomb in place of a balloon: the pin's touch explodes it and loses the level.
+#include "platform/engine/Wiring.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/World.h"
 
@@ -24,6 +25,11 @@ public:
     void Explode();
     void Shrink();
     void DisableCollider();
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(Collider, "Collider");
+        w.Needs(ExplosionTween, "ExplosionTween");
+    }
 
 private:
     void OnShrunk();

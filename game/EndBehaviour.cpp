@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "platform/engine/Wiring.h"
 #include "essential/Analytics.h"
 #include "essential/GameStateInfo.h"
 #include "essential/GameStateObservable.h"
@@ -47,7 +48,7 @@ void EndBehaviour::Awake() {
 void EndBehaviour::Init() {
     EndCurve* chosen = Common::SDK::IEnumerableEx::Random(EndCurves).Get();
     if (!chosen) throw NullReferenceException("EndBehaviour.EndCurves is empty");
-    if (!Trans) throw NullReferenceException("EndBehaviour.Trans is not set");
+    Engine::Wired(Trans, "EndBehaviour.Trans");
     EndCurve* clone = Engine::Instantiate(*chosen, Trans.Get());
     m_EndCurve = clone;
     m_CurveMath = clone->CurveMath;
@@ -87,7 +88,7 @@ void EndBehaviour::OnLayoutCompleted(std::vector<Engine::Ref<EndStarBehaviour>> 
 
 void EndBehaviour::SetEndPlatformPos() {
     if (!m_EndCurve) throw NullReferenceException("EndBehaviour: no end curve was chosen");
-    if (!EndPlatformTrans) throw NullReferenceException("EndBehaviour.EndPlatformTrans is not set");
+    Engine::Wired(EndPlatformTrans, "EndBehaviour.EndPlatformTrans");
     float h = m_EndCurve->GetHeight();
     SDK::TransformEx::SetLocalPosZ(EndPlatformTrans.Get(), h + c_EndPlatformOffset);
     Shared::s_EndHeight() = h + c_EndHeightOffset;
@@ -121,7 +122,7 @@ void EndPlatformScoreBehaviour::OnDestroy() {
 
 void EndPlatformScoreBehaviour::SetScore(int score) {
     m_Score = score;
-    if (!ScoreText) throw NullReferenceException("EndPlatformScoreBehaviour.ScoreText is not set");
+    Engine::Wired(ScoreText, "EndPlatformScoreBehaviour.ScoreText");
     ScoreText->SetText("\u00D7" + std::to_string(score));
 }
 
@@ -132,7 +133,7 @@ void EndPlatformScoreBehaviour::OnTriggerEnter(Engine::Collider* other) {
         score.SetValue(score.Value() * m_Score);
         if (ParticleObj) ParticleObj->SetActive(true);
         GameStateInfo::Singleton().Update(GameState::Win);
-        if (!ScoreText) throw NullReferenceException("EndPlatformScoreBehaviour.ScoreText is not set");
+        Engine::Wired(ScoreText, "EndPlatformScoreBehaviour.ScoreText");
         Engine::Transform& label = ScoreText->GetTransform();
         Tween::Scale(label, 1.6f, c_Duration).SetEase(Tween::Ease::OutBounce);
         Tween::LocalMoveY(label, label.LocalPosition().y + 0.1f, c_Duration);
@@ -147,7 +148,7 @@ void EndPlatformScoreBehaviour::OnAccomplished() {
 
 void EndPlatformScoreBehaviour::DeactivateParticle() {
     Analytics::Guarded([&] {
-        if (!ParticleObj) throw NullReferenceException("EndPlatformScoreBehaviour.ParticleObj is not set");
+        Engine::Wired(ParticleObj, "EndPlatformScoreBehaviour.ParticleObj");
         ParticleObj->SetActive(false);
     });
 }
@@ -163,7 +164,7 @@ void EndStarModel::OnTriggerEnter(Engine::Collider* other) {
 
 void EndStarBehaviour::Awake() {
     Analytics::Guarded([&] {
-        if (!EndStarModel) throw NullReferenceException("EndStarBehaviour.EndStarModel is not set");
+        Engine::Wired(EndStarModel, "EndStarBehaviour.EndStarModel");
         m_Subscriptions.Add(EndStarModel->TriggerEntered, this, &EndStarBehaviour::OnModelTriggerEntered);
     });
 }
@@ -172,10 +173,10 @@ void EndStarBehaviour::OnModelTriggerEntered() { Explode(); }
 
 void EndStarBehaviour::Explode() {
     Analytics::Guarded([&] {
-        if (!ExplosionTween) throw NullReferenceException("EndStarBehaviour.ExplosionTween is not set");
+        Engine::Wired(ExplosionTween, "EndStarBehaviour.ExplosionTween");
         ExplosionTween->Call();
         Essential::DelayTimer::Create(c_ScoreDelay, Engine::Callback<>(this, &EndStarBehaviour::ShowScoreReward));
-        if (!ParticleObject) throw NullReferenceException("EndStarBehaviour.ParticleObject is not set");
+        Engine::Wired(ParticleObject, "EndStarBehaviour.ParticleObject");
         ParticleObject->GetTransform().SetParent(nullptr);
         ParticleObject->SetActive(true);
         Services::HapticsService::Play(Services::HapticPreset::MediumImpact);

@@ -3,6 +3,7 @@
 // platforms ×1, ×2, ×3 in random order.
 #include <vector>
 
+#include "platform/engine/Wiring.h"
 #include "essential/DelayTimer.h"
 #include "kit/curve/ICurveLayout.h"
 #include "platform/curve/CurveMath.h"
@@ -26,6 +27,11 @@ public:
 
     // Local z of point 1 minus local z of point 0; 0 (and a report) with fewer than two points.
     float GetHeight() const;
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(CurveMath, "CurveMath");
+    }
+
 };
 
 class EndBehaviour : public Engine::Behaviour {
@@ -53,6 +59,14 @@ public:
     void LayAlongMath();
     void OnLayoutCompleted(std::vector<Engine::Ref<EndStarBehaviour>> instancesAlongMath);
     void SetEndPlatformPos();
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(EndStarTemplate, "EndStarTemplate");
+        w.Needs(Trans, "Trans");
+        w.NeedsEach(EndCurves, "EndCurves");
+        w.Needs(EndPlatformTrans, "EndPlatformTrans");
+    }
+
 };
 
 class EndPlatformScoreBehaviour;
@@ -83,6 +97,11 @@ public:
     void OnAccomplished();
     void DeactivateParticle();
 
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(ScoreText, "ScoreText");
+        w.Needs(ParticleObj, "ParticleObj");
+    }
+
 private:
     Engine::Subscriptions m_Subscriptions;  // removed when this goes
 };
@@ -111,6 +130,12 @@ public:
     void Awake() override;
     void Explode();
     void ShowScoreReward();
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(EndStarModel, "EndStarModel");
+        w.Needs(ExplosionTween, "ExplosionTween");
+        w.Needs(ParticleObject, "ParticleObject");
+    }
 
 private:
     void OnModelTriggerEntered();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Wiring.h"
 #include "essential/Analytics.h"
 #include "essential/DelayTimer.h"
 #include "essential/GameStateInfo.h"
@@ -33,7 +34,7 @@ SDK::CameraMovementTween& CameraRig() {
 void PinBehaviour::Awake() {
     Analytics::Guarded([&] {
         Engine::InstanceRecord<PinBehaviour>::Record(*this);
-        if (!SlideBehaviour) throw NullReferenceException("PinBehaviour.SlideBehaviour is not set");
+        Engine::Wired(SlideBehaviour, "PinBehaviour.SlideBehaviour");
         m_Subscriptions.Add(SlideBehaviour->SlidStarted, this, &PinBehaviour::OnSlidStarted);
         m_Subscriptions.Add(SlideBehaviour->HorizontalSliding, this, &PinBehaviour::OnHorizontalSliding);
     });

@@ -1,5 +1,6 @@
 #pragma once
 // The pin the player steers sideways; thrown away by a bomb.
+#include "platform/engine/Wiring.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/InstanceRecord.h"
 #include "platform/engine/World.h"
@@ -28,6 +29,10 @@ public:
     void ImpactByBomb(Engine::Vector3 explosionPosition);
     void DelayImpact(Engine::Vector3 explosionPosition);
     void DeactivateObject();
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(SlideBehaviour, "SlideBehaviour");
+    }
 
 private:
     Engine::Subscriptions m_Subscriptions;  // removed when this goes

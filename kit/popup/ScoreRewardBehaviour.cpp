@@ -1,5 +1,6 @@
 #include "kit/popup/ScoreRewardBehaviour.h"
 
+#include "platform/engine/Wiring.h"
 #include "essential/Analytics.h"
 #include "essential/Score.h"
 #include "kit/extensions/TextEx.h"
@@ -23,12 +24,12 @@ ScoreRewardBehaviour* ScoreRewardBehaviour::Show(const ScoreRewardBehaviour& tpl
 }
 
 void ScoreRewardBehaviour::SetScore(int score) {
-    if (!ScoreText) throw NullReferenceException("ScoreRewardBehaviour.ScoreText is not set");
+    Engine::Wired(ScoreText, "ScoreRewardBehaviour.ScoreText");
     ScoreText->SetText("+" + std::to_string(score));
 }
 
 void ScoreRewardBehaviour::SetColor(Engine::Color color) {
-    if (!ScoreText) throw NullReferenceException("ScoreRewardBehaviour.ScoreText is not set");
+    Engine::Wired(ScoreText, "ScoreRewardBehaviour.ScoreText");
     ScoreText->SetColor(color);
 }
 

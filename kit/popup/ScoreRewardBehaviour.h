@@ -2,6 +2,7 @@
 // Score pop-ups: adding the points and showing a "+N" label that rises, waits, shrinks and goes.
 #include <string>
 
+#include "platform/engine/Wiring.h"
 #include "kit/popup/ScoreRewardTween.h"
 #include "platform/engine/Text.h"
 #include "platform/engine/World.h"
@@ -20,6 +21,11 @@ public:
     void SetScore(int score);
     void SetColor(Engine::Color color);
     void SetColor(const std::string& hexColor);
+
+    void DeclareWiring(Engine::Wiring& w) const override {
+        w.Needs(ScoreText, "ScoreText");
+    }
+
 };
 
 }  // namespace Korvan::SDK

@@ -19,6 +19,7 @@ class Entity;
 class Transform;
 class Collider;
 class World;
+class Wiring;
 
 class Component : public Object {
 public:
@@ -62,6 +63,8 @@ public:
 
     // Called on the copy right after an entity tree has been cloned (Refs already remapped).
     virtual void OnCloned() {}
+    // Declares the references this component needs set (see Wiring.h); checked when content is built.
+    virtual void DeclareWiring(Wiring& /*wiring*/) const {}
 
     // Components of one size come from shared slabs, so the per-frame update loop walks
     // memory that lies close together.

@@ -226,6 +226,13 @@ Entity* World::CreateTemplate(std::string name) {
     return e;
 }
 
+std::vector<Entity*> World::TemplateRoots() const {
+    std::vector<Entity*> out;
+    for (const auto& e : m_Entities)
+        if (e->m_Scene == c_TemplateScene && !e->m_Transform->m_Parent && !e->m_DestroyPending) out.push_back(e.get());
+    return out;
+}
+
 void World::SetParentInternal(Transform& child, Transform* parent) {
     Entity& e = child.GetEntity();
     if (child.m_Parent)

@@ -156,6 +156,8 @@ public:
     // kept across scene loads); its clones are ordinary scene entities.
     Entity* CreateTemplate(std::string name);
     static constexpr int c_TemplateScene = -2;
+    // The roots of the template trees, in order of creation.
+    std::vector<Entity*> TemplateRoots() const;
     // Destroys at the end of the frame (Refs stay valid until then).
     void Destroy(Object* object);
     void Destroy(Entity* entity) { Destroy(static_cast<Object*>(entity)); }
