@@ -19,6 +19,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Text.h"
 #include "platform/render/GlResources.h"
@@ -149,6 +150,7 @@ void PushQuad(std::vector<MeshVertex>& out, glm::vec3 bl, glm::vec3 tl, glm::vec
 struct MeshItem {
     MeshRenderer* renderer;
     glm::mat4 model;
+    const MeshFilter* data;  // mesh data held by the entity, drawn instead of the named mesh
 };
 struct WorldText {
     Text* text;
@@ -175,7 +177,8 @@ void Collect(const Transform& t, const glm::mat4& parent, SceneItems& items) {
         Component* comp = c.get();
         if (!comp || comp->IsDestroyPending() || !comp->Enabled()) continue;
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-            items.meshes.push_back({mr, model});
+            const MeshFilter* filter = e.GetComponent<MeshFilter>();
+            items.meshes.push_back({mr, model, filter && filter->SharedMesh() ? filter : nullptr});
         } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
             items.cameras.push_back(cam);
         } else if (auto* text = dynamic_cast<Text*>(comp)) {
@@ -214,6 +217,15 @@ struct Renderer::Gl {
     StreamMesh stream;
     std::map<std::pair<std::string, int>, std::unique_ptr<GpuMesh>> meshes;  // by name and detail
     std::set<std::string, std::less<>> unknownMeshes;
+    // Uploaded mesh data, by the data; uploaded again when the holder's version moves.
+    struct DataMesh {
+        std::weak_ptr<const Engine::Mesh> mesh;
+        uint64_t version = 0;
+        std::unique_ptr<GpuMesh> gpu;
+        glm::vec3 centre{0.0f};
+        float radius = 0;
+    };
+    std::map<const Engine::Mesh*, DataMesh> dataMeshes;
     GpuTexture white;
     GpuTexture stripes;
     GpuTexture dot;
@@ -251,6 +263,31 @@ struct Renderer::Gl {
             return nullptr;
         }
         return meshes.emplace(std::move(key), std::make_unique<GpuMesh>(data)).first->second.get();
+    }
+
+    const DataMesh* Upload(const MeshFilter& filter) {
+        const std::shared_ptr<const Engine::Mesh>& mesh = filter.SharedMesh();
+        DataMesh& dm = dataMeshes[mesh.get()];
+        if (dm.gpu && dm.mesh.lock() == mesh && dm.version == filter.Version()) return &dm;
+        dm.mesh = mesh;
+        dm.version = filter.Version();
+        MeshData data;
+        const size_t n = mesh->vertices.size();
+        data.vertices.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 p = mesh->vertices[i];
+            const Vector3 nn = i < mesh->normals.size() ? mesh->normals[i] : Vector3{0, 0, -1};
+            const Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
+            data.vertices[i] = {{p.x, p.y, p.z}, {nn.x, nn.y, nn.z}, {uv.x, uv.y}};
+        }
+        for (int index : mesh->triangles)
+            if (index >= 0 && static_cast<size_t>(index) < n) data.indices.push_back(static_cast<uint32_t>(index));
+        data.indices.resize(data.indices.size() - data.indices.size() % 3);
+        const Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+        dm.centre = glm::vec3((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f);
+        dm.radius = (hi - lo).Magnitude() * 0.5f;
+        dm.gpu = data.indices.empty() ? nullptr : std::make_unique<GpuMesh>(data);
+        return &dm;
     }
 
     unsigned SpriteTextureOf(const std::shared_ptr<Sprite>& sprite) {
@@ -294,6 +331,7 @@ struct Renderer::Gl {
     void DrawCanvases(int width, int height);
     void PruneSprites() {
         std::erase_if(sprites, [](const auto& kv) { return kv.second.sprite.expired(); });
+        std::erase_if(dataMeshes, [](const auto& kv) { return kv.second.mesh.expired(); });
     }
 };
 
@@ -339,13 +377,15 @@ void Renderer::Gl::DrawMeshes(const SceneItems& items, const Camera& cam, const 
         // Detail by the size on screen: a unit mesh spans its largest axis scale.
         const float extent = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                        glm::length(glm::vec3(item.model[2]))});
-        const glm::vec4 centre = view * item.model[3];
+        const DataMesh* data = item.data ? Upload(*item.data) : nullptr;
+        if (item.data && (!data || !data->gpu)) continue;
+        const glm::vec4 centre = view * (data ? item.model * glm::vec4(data->centre, 1.0f) : item.model[3]);
         const float depth = centre.z;
         const float halfView = cam.orthographic() ? cam.orthographicSize() : tanHalf * std::max(depth, 0.01f);
         // Off-screen meshes are skipped: a bounding sphere of 0.75 of the largest axis (the
         // widest mesh, Cloud, is 1.3 across) plus the outline.
         const Material* mat = item.renderer->sharedMaterial().get();
-        const float radius = extent * (0.75f + (mat ? std::max(0.0f, mat->GetFloat("_Outline")) : 0.0f));
+        const float radius = extent * ((data ? data->radius : 0.75f) + (mat ? std::max(0.0f, mat->GetFloat("_Outline")) : 0.0f));
         // Frustum planes: linear in depth, so the test holds for any depth (not the clamped one).
         const float halfCull = cam.orthographic() ? cam.orthographicSize() : tanHalf * depth;
         const float halfWidth = halfCull * cam.aspect();
@@ -357,7 +397,7 @@ void Renderer::Gl::DrawMeshes(const SceneItems& items, const Camera& cam, const 
             continue;
         }
         const float pixels = extent * static_cast<float>(viewportHeight) / (2.0f * halfView);
-        const GpuMesh* mesh = Mesh(item.renderer->mesh(), MeshLibrary::DetailFor(pixels));
+        const GpuMesh* mesh = data ? data->gpu.get() : Mesh(item.renderer->mesh(), MeshLibrary::DetailFor(pixels));
         if (!mesh) continue;
         ++stats->meshes;
         if (mat && mat->color().a < 0.999f) {
