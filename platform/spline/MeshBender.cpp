@@ -129,20 +129,26 @@ void MeshBender::Compute() {
         toOwn = Affine::LocalToWorld(GetTransform()).Inverse().After(Affine::LocalToWorld(spline->GetTransform()));
     const bool convert = !toOwn.IsIdentity();
 
+    const std::vector<float>& xs = m_Source.DistinctX();
+    const std::vector<int>& xIndex = m_Source.DistinctXIndex();
+    m_Frames.resize(xs.size());
     for (int k = 0; k < copies; ++k) {
         const size_t base = n * static_cast<size_t>(k);
         const float copyStart = start + meshLength * static_cast<float>(k);
-        for (size_t i = 0; i < n; ++i) {
-            const Vector3 v = src.vertices[i];
-            const CurveSample s = Sample(*spline, copyStart + (v.x - minX) * stretch);
+        for (size_t f = 0; f < xs.size(); ++f) {
+            const CurveSample s = Sample(*spline, copyStart + (xs[f] - minX) * stretch);
             const Vector3 t = s.Tangent;
             Vector3 up = Vector3::Up() - t * Vector3::Dot(t, Vector3::Up());
             if (up.SqrMagnitude() < 1e-6f) up = Vector3::Forward() - t * Vector3::Dot(t, Vector3::Forward());
             up = up.Normalized();
-            const Vector3 side = Vector3::Cross(t, up);
-            Vector3 p = s.Location + up * v.y + side * v.z;
+            m_Frames[f] = {s.Location, t, up, Vector3::Cross(t, up)};
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3 v = src.vertices[i];
+            const Frame& fr = m_Frames[static_cast<size_t>(xIndex[i])];
+            Vector3 p = fr.location + fr.up * v.y + fr.side * v.z;
             const Vector3 sn = src.normals[i];
-            Vector3 nn = (t * (sn.x / stretch) + up * sn.y + side * sn.z);
+            Vector3 nn = fr.tangent * (sn.x / stretch) + fr.up * sn.y + fr.side * sn.z;
             if (convert) {
                 p = toOwn.Point(p);
                 nn = toOwn.Normal(nn);

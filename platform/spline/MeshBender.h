@@ -15,6 +15,7 @@
 // Rebuilds reuse the result's buffers.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Mesh.h"
@@ -70,6 +71,10 @@ private:
     bool m_Dirty = true;
     uint64_t m_BuiltCurves = 0, m_BuiltSplinePlace = 0, m_BuiltOwnPlace = 0;
     uint64_t m_ComputeCount = 0;
+    struct Frame {
+        Engine::Vector3 location, tangent, up, side;
+    };
+    std::vector<Frame> m_Frames;  // per distinct x of the source, reused across rebuilds
     std::shared_ptr<Engine::Mesh> m_Result = std::make_shared<Engine::Mesh>();
 };
 

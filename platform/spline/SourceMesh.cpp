@@ -57,6 +57,13 @@ const SourceMesh::Built& SourceMesh::Build() const {
             }
             built->minX = lo;
             built->length = hi - lo;
+            std::vector<float>& xs = built->distinctX;
+            for (const Vector3& v : out.vertices) xs.push_back(v.x);
+            std::sort(xs.begin(), xs.end());
+            xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+            built->distinctXIndex.reserve(out.vertices.size());
+            for (const Vector3& v : out.vertices)
+                built->distinctXIndex.push_back(static_cast<int>(std::lower_bound(xs.begin(), xs.end(), v.x) - xs.begin()));
         }
     }
     m_Built = std::move(built);

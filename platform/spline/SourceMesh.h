@@ -6,6 +6,7 @@
 // the spline's up side and z its side. The transformed data is built once per value (copies share
 // it) on first use.
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Mesh.h"
@@ -30,6 +31,10 @@ public:
     // winding kept outward under a mirroring scale. Empty without a mesh.
     const Engine::Mesh& Data() const;
     float MinX() const;
+    // The distinct x values of the data, ascending, and per vertex the index of its x: vertices
+    // on one cross-section share their place on the spline, so it is found once per section.
+    const std::vector<float>& DistinctX() const { return Build().distinctX; }
+    const std::vector<int>& DistinctXIndex() const { return Build().distinctXIndex; }
     // Extent along x (the length one copy takes along the spline).
     float Length() const;
 
@@ -37,6 +42,8 @@ private:
     struct Built {
         Engine::Mesh data;
         float minX = 0, length = 0;
+        std::vector<float> distinctX;
+        std::vector<int> distinctXIndex;
     };
     SourceMesh With(const Affine& step) const;
     const Built& Build() const;
