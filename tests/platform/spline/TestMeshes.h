@@ -45,4 +45,29 @@ inline std::shared_ptr<Engine::Mesh> Strip(float length, int segments, float lif
     return mesh;
 }
 
+// A 1 × 1 × 1 bar about the origin cut into `segments` slices along x (open at both ends), so it
+// bends smoothly: four sides, each with its own normal.
+inline std::shared_ptr<Engine::Mesh> Bar(int segments) {
+    using Engine::Vector3;
+    auto mesh = std::make_shared<Engine::Mesh>();
+    const Vector3 normals[4] = {Vector3::Up(), Vector3::Forward(), Vector3::Down(), Vector3::Back()};
+    for (const Vector3& n : normals) {
+        const Vector3 across = Vector3::Cross(n, Vector3::Right());  // along the side, square to x
+        const int base = static_cast<int>(mesh->vertices.size());
+        for (int i = 0; i <= segments; ++i) {
+            const float x = -0.5f + static_cast<float>(i) / static_cast<float>(segments);
+            for (float side : {-0.5f, 0.5f}) {
+                mesh->vertices.push_back(Vector3{x, 0, 0} + n * 0.5f + across * side);
+                mesh->normals.push_back(n);
+                mesh->uv.push_back({x + 0.5f, side + 0.5f});
+            }
+            if (i == segments) break;
+            const int b = base + 2 * i;
+            // (b+2 - b) is +x, (b+1 - b) is `across`: Cross(x, across) = n keeps the side outward.
+            mesh->triangles.insert(mesh->triangles.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+        }
+    }
+    return mesh;
+}
+
 }  // namespace Korvan::Splines::Testing
