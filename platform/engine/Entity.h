@@ -26,6 +26,10 @@ public:
     int Layer() const { return m_Layer; }
     void SetLayer(int layer);
 
+    // Marked as never moving (the renderer and physics may treat it as fixed scenery).
+    bool IsStatic() const { return m_Static; }
+    void SetStatic(bool isStatic) { m_Static = isStatic; }
+
     bool ActiveSelf() const { return m_ActiveSelf; }
     bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
     void SetActive(bool active);
@@ -103,6 +107,7 @@ private:
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
+    bool m_Static = false;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     int m_Scene = -1;

@@ -3,7 +3,8 @@
 namespace Korvan::Engine {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : Component(o), m_Mesh(o.m_Mesh), m_Materials(o.m_Materials), m_Own(o.m_Materials.size(), false) {}
+    : Component(o), m_Mesh(o.m_Mesh), m_Materials(o.m_Materials), m_Own(o.m_Materials.size(), false),
+      m_ShadowCastingMode(o.m_ShadowCastingMode), m_ReceiveShadows(o.m_ReceiveShadows) {}
 
 std::shared_ptr<Material> MeshRenderer::sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front(); }
 

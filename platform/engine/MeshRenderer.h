@@ -14,6 +14,8 @@
 
 namespace Korvan::Engine {
 
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
@@ -35,12 +37,20 @@ public:
     // The renderer's own copies of all its materials.
     const std::vector<std::shared_ptr<Material>>& materials();
 
+    // Kept for the scene's description; the renderer draws no shadows.
+    ShadowCastingMode shadowCastingMode() const { return m_ShadowCastingMode; }
+    void SetShadowCastingMode(ShadowCastingMode mode) { m_ShadowCastingMode = mode; }
+    bool receiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+
 private:
     void MakeOwn(size_t slot);
 
     std::string m_Mesh;
     std::vector<std::shared_ptr<Material>> m_Materials;
     std::vector<bool> m_Own;  // per slot: the material is this renderer's copy
+    ShadowCastingMode m_ShadowCastingMode = ShadowCastingMode::On;
+    bool m_ReceiveShadows = true;
 };
 
 }  // namespace Korvan::Engine

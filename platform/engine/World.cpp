@@ -260,6 +260,7 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
     Entity* e = CreateEntity(original.m_Name, parent);
     e->m_Tag = original.m_Tag;
     e->m_Layer = original.m_Layer;
+    e->m_Static = original.m_Static;
     e->m_ActiveSelf = original.m_ActiveSelf;
     e->m_ActiveInHierarchy = original.m_ActiveSelf && (parent ? parent->GetEntity().m_ActiveInHierarchy : e->m_Scene != c_TemplateScene);
     Transform& t = *e->m_Transform;
