@@ -24,4 +24,27 @@ void ChangeLayer(Engine::Entity* gObj, std::string_view layerMaskName, bool isRe
     SetLayer(*gObj, layer, isRecursively);
 }
 
+void SetActiveEx(Engine::Entity* gObject, bool active) {
+    if (gObject && gObject->IsAlive() && gObject->ActiveSelf() != active) gObject->SetActive(active);
+}
+
+namespace {
+template <class Group>
+Group* AddLayoutGroup(Engine::Entity* target, bool childControl) {
+    if (!target) return nullptr;
+    auto* group = target->AddComponent<Group>();
+    group->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
+    group->SetChildControlWidth(childControl);
+    group->SetChildControlHeight(childControl);
+    return group;
+}
+}  // namespace
+
+Engine::HorizontalLayoutGroup* AddHorizontalLayoutGroup(Engine::Entity* target, bool childControl) {
+    return AddLayoutGroup<Engine::HorizontalLayoutGroup>(target, childControl);
+}
+Engine::VerticalLayoutGroup* AddVerticalLayoutGroup(Engine::Entity* target, bool childControl) {
+    return AddLayoutGroup<Engine::VerticalLayoutGroup>(target, childControl);
+}
+
 }  // namespace Korvan::SDK::EntityEx

@@ -1,8 +1,9 @@
 #pragma once
-// List extensions: an in-place shuffle. A null list is a null pointer.
+// List extensions: validity checks and an in-place shuffle. A null list is a null pointer.
 #include <ranges>
 #include <utility>
 
+#include "kit/extensions/Nullness.h"
 #include "kit/math/PseudoRandom.h"
 
 namespace Korvan::Common::SDK::IListEx {
@@ -26,6 +27,18 @@ void Shuffle(L& list) {
 template <std::ranges::random_access_range L>
 void Shuffle(L* list) {
     if (list) Shuffle(*list);
+}
+
+// The list exists, has at least one element and no element is null.
+template <std::ranges::input_range L>
+bool IsValid(const L* list) {
+    if (!list || std::ranges::empty(*list)) return false;
+    return std::ranges::none_of(*list, [](const auto& item) { return IsNull(item); });
+}
+// As above, with exactly `expectLength` elements.
+template <std::ranges::input_range L>
+bool IsValid(const L* list, int expectLength) {
+    return list && std::ranges::distance(*list) == expectLength && IsValid(list);
 }
 
 }  // namespace Korvan::Common::SDK::IListEx
