@@ -7,17 +7,12 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exception.h"
-#include "platform/engine/Material.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/TimeScale.h"
+#include "platform/tween/ValueKind.h"
 
 namespace Korvan::Tween {
 namespace {
-using Engine::Color;
-using Engine::Quaternion;
-using Engine::Vector2;
-using Engine::Vector3;
-
 constexpr uint16_t c_RunMask = TweenSystem::FAlive | TweenSystem::FPlaying | TweenSystem::FNested | TweenSystem::FComplete;
 constexpr uint16_t c_RunBits = TweenSystem::FAlive | TweenSystem::FPlaying;
 constexpr uint16_t c_FastMask = TweenSystem::FStarted | TweenSystem::FLinked;
@@ -30,28 +25,7 @@ uint32_t NextGeneration() {
 }
 
 
-void Store(float* out, Vector2 v) { out[0] = v.x; out[1] = v.y; }
-void Store(float* out, Vector3 v) { out[0] = v.x; out[1] = v.y; out[2] = v.z; }
-void Store(float* out, Quaternion q) { out[0] = q.x; out[1] = q.y; out[2] = q.z; out[3] = q.w; }
-void Store(float* out, Color c) { out[0] = c.r; out[1] = c.g; out[2] = c.b; out[3] = c.a; }
-Quaternion AsQuaternion(const float* v) { return {v[0], v[1], v[2], v[3]}; }
-Vector3 AsVector3(const float* v) { return {v[0], v[1], v[2]}; }
-
-// (1 - s) * from + s * to per component: exact at both ends; s above 1 carries incremental loops.
-float Mix(float from, float to, float s) { return (1.0f - s) * from + s * to; }
 float Mix1(const TweenSystem::Core& c, float s) { return Mix(c.from[0], c.to[0], s); }
-Vector2 Mix2(const TweenSystem::Core& c, float s) { return {Mix(c.from[0], c.to[0], s), Mix(c.from[1], c.to[1], s)}; }
-Vector3 Mix3(const TweenSystem::Core& c, float s) {
-    return {Mix(c.from[0], c.to[0], s), Mix(c.from[1], c.to[1], s), Mix(c.from[2], c.to[2], s)};
-}
-Color Mix4(const TweenSystem::Core& c, float s) {
-    return {Mix(c.from[0], c.to[0], s), Mix(c.from[1], c.to[1], s), Mix(c.from[2], c.to[2], s), Mix(c.from[3], c.to[3], s)};
-}
-Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
-
-// Added angles wrapped to one period of the quaternion (720 degrees), computed in double so
-// an endless spin keeps its precision.
-float WrapAngle(float angle, double turns) { return static_cast<float>(std::fmod(static_cast<double>(angle) * turns, 720.0)); }
 
 void Guard(const std::function<void()>& fn) {
     try {
@@ -263,49 +237,9 @@ bool TweenSystem::Startup(uint32_t i) {
 }
 
 bool TweenSystem::ReadCurrent(uint32_t i, float* out) {
-    Core& c = CoreAt(i);
-    Binding& b = BindingAt(i);
     try {
-        switch (c.plug) {
-            case Plug::Sequence:
-            case Plug::Callback:
-            case Plug::FloatValue: return true;
-            case Plug::FloatFn: out[0] = std::get<std::function<float()>>(b.getter)(); return true;
-            case Plug::Vector2Fn: Store(out, std::get<std::function<Vector2()>>(b.getter)()); return true;
-            case Plug::Vector3Fn: Store(out, std::get<std::function<Vector3()>>(b.getter)()); return true;
-            case Plug::QuaternionFn: Store(out, std::get<std::function<Quaternion()>>(b.getter)().Normalized()); return true;
-            case Plug::ColorFn: Store(out, std::get<std::function<Color()>>(b.getter)()); return true;
-            case Plug::MaterialFloat:
-            case Plug::MaterialColor:
-            case Plug::MaterialOffset: {
-                std::shared_ptr<Engine::Material> m = b.material.lock();
-                if (!m) return false;
-                if (c.plug == Plug::MaterialFloat)
-                    out[0] = m->GetFloat(b.property);
-                else if (c.plug == Plug::MaterialColor)
-                    Store(out, m->color());
-                else
-                    Store(out, m->GetTextureOffset(b.index));
-                return true;
-            }
-            default: break;
-        }
-        Engine::Transform* t = b.transform.Get();
-        if (!t) return false;
-        switch (c.plug) {
-            case Plug::Position: Store(out, t->Position()); break;
-            case Plug::LocalPosition:
-            case Plug::ShakePosition: Store(out, t->LocalPosition()); break;
-            case Plug::PositionAxis: out[0] = t->Position()[b.index]; break;
-            case Plug::LocalPositionAxis: out[0] = t->LocalPosition()[b.index]; break;
-            case Plug::LocalRotation:
-            case Plug::LocalRotationAdd:
-            case Plug::ShakeRotation: Store(out, t->LocalRotation()); break;
-            case Plug::LocalScale:
-            case Plug::ShakeScale: Store(out, t->LocalScale()); break;
-            default: break;
-        }
-        return true;
+        const Binding& b = BindingAt(i);
+        return WithKind(CoreAt(i).plug, [&](auto kind) { return decltype(kind)::ops.read(b, out); });
     } catch (...) {
         Engine::Debug::LogException(std::current_exception());
         return false;
@@ -323,87 +257,19 @@ bool TweenSystem::Render(uint32_t i, bool fireInner) {
 
 bool TweenSystem::RenderLeaf(uint32_t i) {
     const Core& c = CoreAt(i);
-    if ((c.flags & FLinked) && !BindingAt(i).link.GetObject()) return false;
+    const Binding& b = BindingAt(i);
+    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
+    const Setter& set = SetterAt(i);  // looked up before the ease, whose call hides the loads
     float p = c.duration > 0.0f ? c.position / c.duration : 1.0f;
     if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
     const float e = Evaluate(EaseOf(c), p);
     const float s = c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e;
     try {
-        Setter& set = SetterAt(i);
-        switch (c.plug) {
-            case Plug::FloatFn:
-            case Plug::FloatValue: (*std::get_if<std::function<void(float)>>(&set))(Mix1(c, s)); return true;
-            case Plug::Vector2Fn: (*std::get_if<std::function<void(Vector2)>>(&set))(Mix2(c, s)); return true;
-            case Plug::Vector3Fn: (*std::get_if<std::function<void(Vector3)>>(&set))(Mix3(c, s)); return true;
-            case Plug::QuaternionFn:
-                (*std::get_if<std::function<void(Quaternion)>>(&set))(Quaternion::SlerpUnclamped(AsQuaternion(c.from), AsQuaternion(c.to), e));
-                return true;
-            case Plug::ColorFn: (*std::get_if<std::function<void(Color)>>(&set))(Mix4(c, s)); return true;
-            default: break;
-        }
-        Binding& b = BindingAt(i);
-        switch (c.plug) {
-            case Plug::MaterialFloat:
-            case Plug::MaterialColor:
-            case Plug::MaterialOffset: {
-                std::shared_ptr<Engine::Material> m = b.material.lock();
-                if (!m) return false;
-                if (c.plug == Plug::MaterialFloat)
-                    m->SetFloat(b.property, Mix1(c, s));
-                else if (c.plug == Plug::MaterialColor)
-                    m->SetColor(Mix4(c, s));
-                else
-                    m->SetTextureOffset(b.index, Mix2(c, s));
-                return true;
-            }
-            default: break;
-        }
-        Engine::Transform* t = b.transform.Get();
-        if (!t) return false;
-        switch (c.plug) {
-            case Plug::Position: t->SetPosition(Mix3(c, s)); break;
-            case Plug::LocalPosition: t->SetLocalPosition(Mix3(c, s)); break;
-            case Plug::PositionAxis: {
-                Vector3 v = t->Position();
-                v[b.index] = Mix1(c, s);
-                t->SetPosition(v);
-                break;
-            }
-            case Plug::LocalPositionAxis: {
-                Vector3 v = t->LocalPosition();
-                v[b.index] = Mix1(c, s);
-                t->SetLocalPosition(v);
-                break;
-            }
-            case Plug::LocalRotation:
-                t->SetLocalRotation(Quaternion::SlerpUnclamped(AsQuaternion(c.from), AsQuaternion(c.to), e));
-                break;
-            case Plug::LocalRotationAdd: {
-                const double turns = c.loopType == LoopType::Incremental ? static_cast<double>(c.completedLoops) + e : e;
-                const Vector3 angles{WrapAngle(c.to[0], turns), WrapAngle(c.to[1], turns), WrapAngle(c.to[2], turns)};
-                t->SetLocalRotation(AsQuaternion(c.from) * Quaternion::Euler(angles));
-                break;
-            }
-            case Plug::LocalScale: t->SetLocalScale(Mix3(c, s)); break;
-            case Plug::ShakePosition:
-            case Plug::ShakeScale: {
-                Vector3 v = AsVector3(c.from) + b.shake.OffsetAt(e, AsVector3(c.to));
-                if (c.flags & FSnapping) v = Snap(v);
-                if (c.plug == Plug::ShakePosition)
-                    t->SetLocalPosition(v);
-                else
-                    t->SetLocalScale(v);
-                break;
-            }
-            case Plug::ShakeRotation: {
-                const Vector3 offset = b.shake.OffsetAt(e, AsVector3(c.to));
-                const Quaternion origin = AsQuaternion(c.from);
-                t->SetLocalRotation(offset == Vector3::Zero() ? origin : origin * Quaternion::Euler(c.flags & FSnapping ? Snap(offset) : offset));
-                break;
-            }
-            default: break;
-        }
-        return true;
+        return WithKind(c.plug, [&](auto kind) {
+            float value[4];
+            decltype(kind)::ops.interpolate(c, b, e, s, value);
+            return decltype(kind)::ops.write(b, set, value);
+        });
     } catch (...) {
         // A failing setter ends its tween rather than failing every frame.
         Engine::Debug::LogException(std::current_exception());
@@ -580,16 +446,7 @@ void TweenSystem::Kill(uint32_t i, bool complete) {
 
 void TweenSystem::From(uint32_t i) {
     Core& c = CoreAt(i);
-    switch (c.plug) {
-        case Plug::Sequence:
-        case Plug::Callback:
-        case Plug::FloatValue:
-        case Plug::LocalRotationAdd:
-        case Plug::ShakePosition:
-        case Plug::ShakeScale:
-        case Plug::ShakeRotation: throw ArgumentException("From() needs a tween toward an end value", "tween");
-        default: break;
-    }
+    if (!KindOf(c.plug).takesFrom) throw ArgumentException("From() needs a tween toward an end value", "tween");
     if (c.flags & FStarted) throw ArgumentException("From() must come before the tween starts", "tween");
     float current[4] = {};
     if (!ReadCurrent(i, current)) {

@@ -31,7 +31,8 @@ class Material;
 
 namespace Korvan::Tween {
 
-// What a tween drives.
+// What a tween drives. Each value kind has its read, interpolation and write in c_ValueKinds
+// (ValueKind.h), in this order.
 enum class Plug : uint8_t {
     Sequence,
     Callback,  // a callback inside a sequence
@@ -54,6 +55,7 @@ enum class Plug : uint8_t {
     ShakePosition,
     ShakeScale,
     ShakeRotation,
+    Count  // not a kind: the number of kinds
 };
 
 class TweenSystem final : public Engine::WorldSystem {
