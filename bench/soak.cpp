@@ -3,7 +3,7 @@
 // slows down or grows as it is played shows a ratio above 1.
 //
 //   korvan_bench_soak [--levels N] [--block B] [--seed S]
-#include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +24,13 @@ using namespace Korvan;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+// CPU time of this thread: other work on the machine does not read as a slowdown of the game.
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
 long ResidentKb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -53,12 +60,14 @@ int main(int argc, char** argv) {
     world.Boot();
 
     struct Block {
-        double seconds = 0;
+        double seconds = 0;  // wall
+        double cpu = 0;
         long frames = 0;
         long rssKb = 0;
     };
     std::vector<Block> blocks;
     auto blockStart = Clock::now();
+    double cpuStart = CpuSeconds();
     long framesAtStart = 0;
     long framesNow = 0;
     int done = 0;
@@ -67,8 +76,10 @@ int main(int argc, char** argv) {
         [&](const App::LevelResult&) {
             if (++done % block) return;
             const auto now = Clock::now();
-            blocks.push_back({std::chrono::duration<double>(now - blockStart).count(), framesNow - framesAtStart, ResidentKb()});
+            const double cpu = CpuSeconds();
+            blocks.push_back({std::chrono::duration<double>(now - blockStart).count(), cpu - cpuStart, framesNow - framesAtStart, ResidentKb()});
             blockStart = now;
+            cpuStart = cpu;
             framesAtStart = framesNow;
         },
         [&](const App::BotPlayResult& sofar) { framesNow = sofar.frames; });
@@ -79,13 +90,13 @@ int main(int argc, char** argv) {
     const Block& first = blocks.front();
     const Block& last = blocks.back();
     // Per frame, so a block of longer levels does not read as a slowdown.
-    const double firstPerFrame = first.seconds / static_cast<double>(first.frames);
-    const double lastPerFrame = last.seconds / static_cast<double>(last.frames);
+    const double firstPerFrame = first.cpu / static_cast<double>(first.frames);
+    const double lastPerFrame = last.cpu / static_cast<double>(last.frames);
     std::printf("levels %d in blocks of %d\n", levels, block);
     for (size_t i = 0; i < blocks.size(); ++i)
-        std::printf("  block %2zu: %7.3f s, %7ld frames, %6.2f us/frame, rss %ld kB\n", i + 1, blocks[i].seconds, blocks[i].frames,
-                    1e6 * blocks[i].seconds / static_cast<double>(blocks[i].frames), blocks[i].rssKb);
-    std::printf("last/first time per frame: %.3f\n", lastPerFrame / firstPerFrame);
+        std::printf("  block %2zu: %7.3f s wall, %7.3f s cpu, %7ld frames, %6.2f us cpu/frame, rss %ld kB\n", i + 1, blocks[i].seconds,
+                    blocks[i].cpu, blocks[i].frames, 1e6 * blocks[i].cpu / static_cast<double>(blocks[i].frames), blocks[i].rssKb);
+    std::printf("last/first cpu time per frame: %.3f\n", lastPerFrame / firstPerFrame);
     std::printf("rss growth first->last block: %ld kB\n", last.rssKb - first.rssKb);
     return 0;
 }

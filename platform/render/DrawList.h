@@ -3,12 +3,17 @@
 // window. Each frame the renderer gathers the world's drawables once (Drawables::Gather), builds
 // one DrawList per camera (DrawListBuilder::Build) and hands it to the GL pass.
 //
-// Per camera: meshes outside the view are culled (a bounding sphere of 0.75 of the largest axis
-// scale plus the outline, tested against the frustum), round meshes get a level of detail by
-// their size on screen, and the meshes are ordered opaque first (in scene order), then blended
+// A mesh renderer whose entity holds mesh data (a MeshFilter with a mesh) draws that data
+// instead of the library mesh it names.
+//
+// Per camera: meshes outside the view are culled (a bounding sphere, tested against the frustum:
+// 0.75 of the largest axis scale for library meshes, the data's bounds for mesh data; plus the
+// outline), round library meshes get a level of detail by their size on screen, and the meshes are ordered opaque first (in scene order), then blended
 // ones (colour alpha below 1) from far to near. Particles become camera-facing billboards, line
 // renderers ribbons, world texts a centre and a size; the GL pass rasterises the text.
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@ namespace Korvan::Engine {
 class Camera;
 class Entity;
 class LineRenderer;
+struct Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class Text;
@@ -32,10 +38,14 @@ glm::mat4 ViewMatrix(const Engine::Camera& camera);
 // The camera looks along its +z; clip space keeps x right, y up, and maps near..far to -1..1.
 glm::mat4 ProjectionMatrix(const Engine::Camera& camera);
 
-// One procedural mesh under its material's colour, outline and texture offset.
+// One mesh, procedural or mesh data, under its material's colour, outline and texture offset.
 struct MeshDraw {
-    std::string mesh;  // a MeshLibrary name (unknown names never get here)
+    std::string mesh;  // a MeshLibrary name (unknown names never get here); empty for mesh data
     int detail = 0;    // MeshLibrary level of detail
+    // The entity's mesh data, drawn instead of a library mesh (null: none; it has triangles),
+    // and its MeshFilter's version: a new version means the data changed.
+    std::shared_ptr<const Engine::Mesh> data;
+    uint64_t dataVersion = 0;
     glm::mat4 model{1.0f};
     Engine::Color color = Engine::Color::White();
     float outline = 0.0f;  // thickness of the outline shell; 0: none
@@ -83,8 +93,18 @@ struct Drawables {
         const T* component;
         glm::mat4 model;
     };
+    struct PlacedMesh {
+        const Engine::MeshRenderer* renderer;
+        glm::mat4 model;
+        // The entity's mesh data (null: the named library mesh is drawn), its MeshFilter's
+        // version and the sphere around its bounding box, in the entity's own space.
+        std::shared_ptr<const Engine::Mesh> data;
+        uint64_t dataVersion = 0;
+        glm::vec3 dataCentre{0.0f};
+        float dataRadius = 0.0f;
+    };
     std::vector<const Engine::Camera*> cameras;
-    std::vector<Placed<Engine::MeshRenderer>> meshes;
+    std::vector<PlacedMesh> meshes;
     std::vector<const Engine::ParticleSystem*> particles;  // the ones with living particles
     std::vector<Placed<Engine::LineRenderer>> lines;       // the ones with two points or more
     std::vector<Placed<Engine::Text>> texts;               // world texts: not on canvas elements
@@ -95,7 +115,8 @@ struct Drawables {
 class DrawListBuilder {
 public:
     // What `camera` sees of `scene` in a viewport `viewportHeight` pixels high. A mesh renderer
-    // naming no library mesh is left out, with a warning the first time the name comes up.
+    // naming no library mesh is left out, with a warning the first time the name comes up; one
+    // whose mesh data has no triangle is left out too.
     DrawList Build(const Drawables& scene, const Engine::Camera& camera, int viewportHeight);
 
 private:
