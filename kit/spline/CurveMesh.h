@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/spline/SplineTiling.h"
 #include "platform/curve/CurvePolylineSplitter.h"
 #include "platform/engine/Object.h"
 #include "platform/spline/Spline.h"
@@ -14,6 +15,7 @@ namespace Korvan::SDK {
 
 class CurveMesh final : public Curves::CurvePolylineSplitter {
 public:
+    using RequiredComponents = Engine::Requires<Splines::Spline, SplineTiling>;
     CurveMesh() = default;
     CurveMesh(const CurveMesh&) = default;
 

@@ -15,6 +15,7 @@ namespace Korvan::SDK {
 
 class SplineFigure final : public Engine::Behaviour {
 public:
+    using RequiredComponents = Engine::Requires<Splines::Spline, SplineTiling>;
     static constexpr float c_ErrorLimits = 1e-5f;
 
     Engine::Ref<Splines::Spline> Spline;  // taken from the entity when unset

@@ -55,6 +55,7 @@ public:
 
 class SplineTiling final : public Engine::Behaviour {
 public:
+    using RequiredComponents = Engine::Requires<Splines::Spline>;
     static constexpr const char* c_CurveSpaceSegmentMeshName = "CurveSpace_Segment_Mesh_";
     static constexpr const char* c_SplineSpaceSegmentMeshName = "SplineSpace_Segment_Mesh_0";
 
