@@ -65,7 +65,7 @@ private:
         return per != 0 && static_cast<int64_t>(i + 1) % per == 0;
     }
 
-    static bool SameVector(Engine::Vector3 a, Engine::Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+    static bool SameVector(Engine::Vector3 a, Engine::Vector3 b) { return Engine::Vector3::Same(a, b); }
 
     static Engine::Vector3 CenterAngles(Engine::Vector3 axis, float angle) {
         if (SameVector(axis, Engine::Vector3::Forward())) return {0, 0, angle};

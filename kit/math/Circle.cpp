@@ -5,9 +5,8 @@
 namespace Korvan::Module {
 
 namespace {
-// The engine's vector equality: the difference's squared length below 1e-10, so an axis that
-// picked up float noise still counts as the unit axis it was meant to be.
-bool SameVector(Engine::Vector3 a, Engine::Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+// An axis that picked up float noise still counts as the unit axis it was meant to be.
+bool SameVector(Engine::Vector3 a, Engine::Vector3 b) { return Engine::Vector3::Same(a, b); }
 }  // namespace
 
 Engine::Vector3 Circle::GetPoint(Engine::Vector3 center, float radius, float degrees, Engine::Vector3 axis) {

@@ -86,6 +86,9 @@ struct Vector3 {
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
     float SqrMagnitude() const { return x * x + y * y + z * z; }
+    // The engine's loose vector equality: the difference's squared length below 1e-10, so a value
+    // that picked up float noise still counts as the one it was meant to be (`==` is exact).
+    static bool Same(const Vector3& a, const Vector3& b) { return (a - b).SqrMagnitude() < 1e-10f; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
     Vector3 Normalized() const { float m = Magnitude(); return m > 1e-5f ? *this / m : Zero(); }
     bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }

@@ -96,20 +96,17 @@ public:
     // of a game live (state machine, score, level index, registrations, generators, ...).
     template <class T>
     T& Context() {
-        const size_t slot = detail::c_TypeSlot<T>;
-        if (slot < m_ContextSlots.size() && m_ContextSlots[slot]) return *static_cast<T*>(m_ContextSlots[slot]);
+        if (T* t = InSlot<T>(m_ContextSlots)) return *t;
         auto owned = std::make_unique<ContextHolder<T>>();
         owned->value = ContextAccess::Make<T>();
         T& ref = *owned->value;
-        if (slot >= m_ContextSlots.size()) m_ContextSlots.resize(slot + 1, nullptr);
-        m_ContextSlots[slot] = &ref;
+        PutInSlot(m_ContextSlots, detail::c_TypeSlot<T>, &ref);
         m_Contexts.push_back(std::move(owned));
         return ref;
     }
     template <class T>
     T* FindContext() const {
-        const size_t slot = detail::c_TypeSlot<T>;
-        return slot < m_ContextSlots.size() ? static_cast<T*>(m_ContextSlots[slot]) : nullptr;
+        return InSlot<T>(m_ContextSlots);
     }
     // True while the world is being torn down (its contexts still exist until the very end).
     bool ShuttingDown() const { return m_ShuttingDown; }
@@ -190,20 +187,17 @@ public:
     // --- Systems ----------------------------------------------------------------------------
     template <class T>
     T& System() {
-        const size_t slot = detail::c_TypeSlot<T>;
-        if (slot < m_SystemSlots.size() && m_SystemSlots[slot]) return *static_cast<T*>(m_SystemSlots[slot]);
+        if (T* t = InSlot<T>(m_SystemSlots)) return *t;
         auto s = std::make_unique<T>();
         T& ref = *s;
         s->m_World = this;
-        if (slot >= m_SystemSlots.size()) m_SystemSlots.resize(slot + 1, nullptr);
-        m_SystemSlots[slot] = &ref;
+        PutInSlot(m_SystemSlots, detail::c_TypeSlot<T>, &ref);
         m_Systems.push_back(std::move(s));
         return ref;
     }
     template <class T>
     T* FindSystem() const {
-        const size_t slot = detail::c_TypeSlot<T>;
-        return slot < m_SystemSlots.size() ? static_cast<T*>(m_SystemSlots[slot]) : nullptr;
+        return InSlot<T>(m_SystemSlots);
     }
     template <class T>
     void ForEachSystem(T&& fn) {
@@ -254,6 +248,17 @@ private:
     void SetParentInternal(Transform& child, Transform* parent);
     friend class Transform;
     friend class Entity;
+
+    // Contexts and systems are found by their type's slot.
+    template <class T>
+    static T* InSlot(const std::vector<void*>& slots) {
+        const size_t slot = detail::c_TypeSlot<T>;
+        return slot < slots.size() ? static_cast<T*>(slots[slot]) : nullptr;
+    }
+    static void PutInSlot(std::vector<void*>& slots, size_t slot, void* p) {
+        if (slot >= slots.size()) slots.resize(slot + 1, nullptr);
+        slots[slot] = p;
+    }
 
     struct ContextBase {
         virtual ~ContextBase() = default;
