@@ -8,6 +8,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Text.h"
 #include "platform/render/LineRenderer.h"
@@ -27,6 +28,21 @@ glm::mat4 LocalMatrix(const Transform& t) {
            glm::scale(glm::mat4(1.0f), ToGlm(t.LocalScale()));
 }
 
+Drawables::PlacedMesh Place(const MeshRenderer& renderer, const Entity& e, const glm::mat4& model) {
+    Drawables::PlacedMesh placed;
+    placed.renderer = &renderer;
+    placed.model = model;
+    const auto* filter = e.GetComponent<MeshFilter>();
+    if (!filter || !filter->SharedMesh()) return placed;
+    placed.data = filter->SharedMesh();
+    placed.dataVersion = filter->Version();
+    // Found each frame rather than kept: the data may be edited in place between frames.
+    const glm::vec3 lo = ToGlm(placed.data->BoundsMin()), hi = ToGlm(placed.data->BoundsMax());
+    placed.dataCentre = (lo + hi) * 0.5f;
+    placed.dataRadius = glm::length(hi - lo) * 0.5f;
+    return placed;
+}
+
 void Collect(const Transform& t, const glm::mat4& parent, Drawables& scene) {
     const Entity& e = t.GetEntity();
     if (!e.ActiveInHierarchy() || e.IsDestroyPending()) return;
@@ -36,7 +52,7 @@ void Collect(const Transform& t, const glm::mat4& parent, Drawables& scene) {
         const Component* comp = c.get();
         if (!comp || comp->IsDestroyPending() || !comp->Enabled()) continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
-            scene.meshes.push_back({mr, model});
+            scene.meshes.push_back(Place(*mr, e, model));
         } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
             scene.cameras.push_back(cam);
         } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
@@ -109,18 +125,21 @@ bool DrawListBuilder::KnownMesh(const std::string& name) {
 void DrawListBuilder::AddMeshes(const Drawables& scene, const Camera& cam, int viewportHeight, DrawList& list) {
     std::vector<MeshDraw> blended;
     const float tanHalf = std::tan(cam.fieldOfView() * 0.5f * Mathf::Deg2Rad);
-    for (const auto& [renderer, model] : scene.meshes) {
+    for (const Drawables::PlacedMesh& item : scene.meshes) {
+        const MeshRenderer* renderer = item.renderer;
+        const glm::mat4& model = item.model;
+        if (item.data && item.data->triangles.size() < 3) continue;  // nothing to draw
         // Detail by the size on screen: a unit mesh spans its largest axis scale.
         const float extent = std::max(
             {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
-        const glm::vec4 centre = list.view * model[3];
+        const glm::vec4 centre = list.view * (item.data ? model * glm::vec4(item.dataCentre, 1.0f) : model[3]);
         const float depth = centre.z;
         const float halfView = cam.orthographic() ? cam.orthographicSize() : tanHalf * std::max(depth, 0.01f);
-        // A bounding sphere of 0.75 of the largest axis (the widest mesh, Cloud, is 1.3 across)
-        // plus the outline.
+        // A bounding sphere, scaled by the largest axis: the data's own, or 0.75 for library
+        // meshes (the widest, Cloud, is 1.3 across); plus the outline.
         const Material* mat = renderer->sharedMaterial().get();
         const float outline = mat ? mat->GetFloat("_Outline") : 0.0f;
-        const float radius = extent * (0.75f + std::max(0.0f, outline));
+        const float radius = extent * ((item.data ? item.dataRadius : 0.75f) + std::max(0.0f, outline));
         // Frustum planes: linear in depth, so the test holds for any depth (not the clamped one).
         const float halfCull = cam.orthographic() ? cam.orthographicSize() : tanHalf * depth;
         const float halfWidth = halfCull * cam.aspect();
@@ -132,11 +151,13 @@ void DrawListBuilder::AddMeshes(const Drawables& scene, const Camera& cam, int v
             ++list.culled;
             continue;
         }
-        if (!KnownMesh(renderer->mesh())) continue;
+        if (!item.data && !KnownMesh(renderer->mesh())) continue;
         const float pixels = extent * static_cast<float>(viewportHeight) / (2.0f * halfView);
         const bool textured = mat && mat->TextureCount() > 0;
-        MeshDraw draw{.mesh = renderer->mesh(),
-                      .detail = MeshLibrary::DetailFor(pixels),
+        MeshDraw draw{.mesh = item.data ? std::string() : renderer->mesh(),
+                      .detail = item.data ? 0 : MeshLibrary::DetailFor(pixels),
+                      .data = item.data,
+                      .dataVersion = item.dataVersion,
                       .model = model,
                       .color = mat ? mat->color() : Color::White(),
                       .outline = outline,

@@ -94,8 +94,8 @@ struct Drawables {
         glm::mat4 model;
     };
     struct PlacedMesh {
-        const Engine::MeshRenderer* renderer;
-        glm::mat4 model;
+        const Engine::MeshRenderer* renderer = nullptr;
+        glm::mat4 model{1.0f};
         // The entity's mesh data (null: the named library mesh is drawn), its MeshFilter's
         // version and the sphere around its bounding box, in the entity's own space.
         std::shared_ptr<const Engine::Mesh> data;

@@ -10,6 +10,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/Text.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
@@ -162,7 +163,7 @@ void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
 
 void GlPass::DrawMeshes(const DrawList& list, RenderStats& stats) {
     for (const MeshDraw& item : list.meshes) {
-        const GpuMesh* mesh = Mesh(item.mesh, item.detail);
+        const GpuMesh* mesh = item.data ? DataMesh(item) : Mesh(item.mesh, item.detail);
         if (!mesh) continue;
         ++stats.meshes;
         const DrawState face{.blend = item.blended,
@@ -292,6 +293,7 @@ void GlPass::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_Text.EndFrame();
     std::erase_if(m_Sprites, [](const auto& kv) { return kv.second.sprite.expired(); });
+    std::erase_if(m_DataMeshes, [](const auto& kv) { return kv.second.mesh.expired(); });
 }
 
 Screenshot GlPass::ReadPixels() const {
@@ -329,6 +331,42 @@ const GpuMesh* GlPass::Mesh(const std::string& name, int detail) {
     else
         mesh = std::make_unique<GpuMesh>(data);
     return m_Meshes.emplace(std::move(key), std::move(mesh)).first->second.get();
+}
+
+const GpuMesh* GlPass::DataMesh(const MeshDraw& item) {
+    const Engine::Mesh& mesh = *item.data;
+    DataEntry& entry = m_DataMeshes[item.data.get()];
+    // The lock tells a new mesh at the address of an expired one from the uploaded one.
+    if (entry.mesh.lock() == item.data && entry.version == item.dataVersion) return entry.gpu.get();
+    entry.mesh = item.data;
+    entry.version = item.dataVersion;
+    MeshData data;
+    const size_t n = mesh.vertices.size();
+    data.vertices.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 p = mesh.vertices[i];
+        // Missing normals face the camera; missing UVs sample the texture's corner.
+        const Vector3 normal = i < mesh.normals.size() ? mesh.normals[i] : Vector3{0, 0, -1};
+        const Vector2 uv = i < mesh.uv.size() ? mesh.uv[i] : Vector2{};
+        data.vertices[i] = {{p.x, p.y, p.z}, {normal.x, normal.y, normal.z}, {uv.x, uv.y}};
+    }
+    // A triangle with an index out of range is left out whole, so the ones after it keep their
+    // corners; indices past the last whole triangle are ignored.
+    int dropped = 0;
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+        const int a = mesh.triangles[t], b = mesh.triangles[t + 1], c = mesh.triangles[t + 2];
+        const auto inRange = [n](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
+        if (!inRange(a) || !inRange(b) || !inRange(c)) {
+            ++dropped;
+            continue;
+        }
+        data.indices.insert(data.indices.end(), {static_cast<uint32_t>(a), static_cast<uint32_t>(b), static_cast<uint32_t>(c)});
+    }
+    if (dropped > 0)
+        Debug::LogWarning("Renderer: mesh data with " + std::to_string(n) + " vertices has " + std::to_string(dropped) +
+                          " triangle(s) indexing past its vertices; they are not drawn");
+    entry.gpu = data.indices.empty() ? nullptr : std::make_unique<GpuMesh>(data);
+    return entry.gpu.get();
 }
 
 unsigned GlPass::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {

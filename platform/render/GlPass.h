@@ -1,8 +1,9 @@
 #pragma once
 // Turns draw lists and canvases into GL calls: the renderer's one lit shader, its textures, the
-// GPU copies of the library meshes, the text raster and the offscreen target a frame is drawn
+// GPU copies of the library meshes and of mesh data, the text raster and the offscreen target a frame is drawn
 // into. All state changes go through one DrawStateSetter. Needs the window's GL context to be
 // current from construction to destruction.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@
 #include "platform/render/TextRaster.h"
 
 namespace Korvan::Engine {
+struct Mesh;
 class Sprite;
-}
+}  // namespace Korvan::Engine
 
 namespace Korvan::Render {
 
@@ -34,7 +36,8 @@ public:
     void DrawCamera(const DrawList& list, RenderStats& stats);
     // The root canvases of `ui` on top of the frame; `ui` is laid out already.
     void DrawCanvases(const UiSystem& ui, int width, int height, RenderStats& stats);
-    // Copies the frame to the window's back buffer and drops unused text and sprite textures.
+    // Copies the frame to the window's back buffer and drops unused text and sprite textures and
+    // the GPU copies of mesh data that is gone.
     void EndFrame();
 
     // The last frame (empty before the first).
@@ -47,6 +50,8 @@ private:
     // Draws m_Scratch and empties it.
     void DrawScratch(const DrawState& state, RenderStats& stats);
     const GpuMesh* Mesh(const std::string& name, int detail);
+    // The GPU copy of `item.data`, uploaded again when its version moved (null: no whole triangle).
+    const GpuMesh* DataMesh(const MeshDraw& item);
     unsigned SpriteTexture(const std::shared_ptr<Engine::Sprite>& sprite);
     const TextRaster::Line* TextLine(const std::string& text, float pixelHeight);
 
@@ -55,6 +60,12 @@ private:
     FrameBuffer m_Target;
     StreamMesh m_Stream;
     std::map<std::pair<std::string, int>, std::unique_ptr<GpuMesh>> m_Meshes;  // by name and detail
+    struct DataEntry {
+        std::weak_ptr<const Engine::Mesh> mesh;
+        uint64_t version = 0;
+        std::unique_ptr<GpuMesh> gpu;
+    };
+    std::map<const Engine::Mesh*, DataEntry> m_DataMeshes;  // by the data
     GpuTexture m_White, m_Stripes, m_Dot;
     struct SpriteEntry {
         std::weak_ptr<Engine::Sprite> sprite;

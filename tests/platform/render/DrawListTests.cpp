@@ -9,6 +9,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Material.h"
+#include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Text.h"
 #include "platform/render/DrawList.h"
@@ -26,6 +27,16 @@ using Render::MeshDraw;
 constexpr int c_ViewportHeight = 960;  // the screen is 1080 x 1920: aspect 0.5625
 
 glm::vec3 PositionOf(const MeshDraw& d) { return glm::vec3(d.model[3]); }
+
+// A box of corners `centre` -/+ `half`, closed by its twelve triangles.
+std::shared_ptr<Mesh> Box(Vector3 centre, float half) {
+    auto mesh = std::make_shared<Engine::Mesh>();
+    for (int i = 0; i < 8; ++i)
+        mesh->vertices.push_back(centre + Vector3{i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
+    mesh->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
+                       2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
+    return mesh;
+}
 
 class DrawListTest : public TestWorld {
 protected:
@@ -92,6 +103,70 @@ TEST_F(DrawListTest, MeshesOutsideTheViewAreCulledAndOnesAtTheEdgeKept) {
         EXPECT_EQ(Positions(list), kept);
         for (Component* m : made) World().DestroyImmediate(&m->GetEntity());
     }
+}
+
+TEST_F(DrawListTest, MeshDataIsDrawnInsteadOfTheNamedMeshAndCulledByItsOwnBounds) {
+    // Orthographic: the view reaches 2.8125 to each side and 5 up and down. The data is a box of
+    // half size 0.25 (bounding radius 0.433) about `dataCentre`, in the entity's space.
+    constexpr float c_HalfWidth = 5.0f * 0.5625f, c_BoxRadius = 0.25f * 1.7320508f;
+    struct Case {
+        const char* what;
+        Vector3 position;
+        Vector3 dataCentre;
+        float scale;
+        float angleZ;
+        float outline;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"origin on screen, data off it", {0, 0, 0}, {5, 0, 0}, 1, 0, 0, false},
+        {"origin off screen, data on it", {5, 0, 0}, {-5, 0, 3}, 1, 0, 0, true},
+        {"scaled out of the view", {0, 0, 0}, {2, 0, 0}, 2, 0, 0, false},
+        {"turned into the view", {0, 0, 0}, {4, 0, 0}, 1, 90, 0, true},
+        {"just outside", {0, 0, 0}, {c_HalfWidth + c_BoxRadius + 0.1f, 0, 0}, 1, 0, 0, false},
+        {"reaching in with its outline", {0, 0, 0}, {c_HalfWidth + c_BoxRadius + 0.1f, 0, 0}, 1, 0, 0.2f, true},
+    };
+    const Camera* cam = MakeCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // It names no library mesh: the data alone is drawn, with no warning about the name.
+        MeshRenderer* r = Mesh(c.position, Color::Red(), "Teapot", c.scale);
+        r->GetTransform().SetLocalEulerAngles({0, 0, c.angleZ});
+        r->material()->SetFloat("_Outline", c.outline);
+        auto* filter = r->GetEntity().AddComponent<MeshFilter>();
+        const std::shared_ptr<Engine::Mesh> data = Box(c.dataCentre, 0.25f);
+        filter->SetSharedMesh(data);
+        filter->MarkChanged();
+        const DrawList list = See(*cam);
+        EXPECT_EQ(list.culled, c.kept ? 0 : 1);
+        ASSERT_EQ(list.meshes.size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            const MeshDraw& d = list.meshes[0];
+            EXPECT_EQ(d.data, data);
+            EXPECT_EQ(d.dataVersion, filter->Version());
+            EXPECT_TRUE(d.mesh.empty());
+            EXPECT_FLOAT_EQ(d.outline, c.outline);
+            const Vector3 centre = r->GetTransform().TransformPoint(c.dataCentre);
+            EXPECT_NEAR(d.depth, centre.z + 10.0f, 1e-5f) << "the depth of the data's centre";
+        }
+        World().DestroyImmediate(&r->GetEntity());
+    }
+    EXPECT_EQ(Debug::Count(LogType::Warning, "Teapot"), 0);
+}
+
+TEST_F(DrawListTest, AFilterWithoutDataDrawsTheNamedMeshAndDataWithoutTrianglesNothing) {
+    const Camera* cam = MakeCamera();
+    Mesh({-1, 0, 0}, Color::Red(), "Cube")->GetEntity().AddComponent<MeshFilter>();
+    auto flat = std::make_shared<Engine::Mesh>();
+    flat->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    flat->triangles = {0, 1};  // not one whole triangle
+    Mesh({1, 0, 0}, Color::Red(), "Cube")->GetEntity().AddComponent<MeshFilter>()->SetSharedMesh(flat);
+    const DrawList list = See(*cam);
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.meshes[0].mesh, "Cube");
+    EXPECT_EQ(list.meshes[0].data, nullptr);
+    EXPECT_EQ(PositionOf(list.meshes[0]), glm::vec3(-1, 0, 0));
+    EXPECT_EQ(list.culled, 0);
 }
 
 TEST_F(DrawListTest, OpaqueMeshesComeFirstInSceneOrderThenBlendedOnesFarToNear) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/engine/Mesh.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
 #include "platform/render/Canvas.h"
@@ -126,6 +127,51 @@ TEST_F(RenderTest, EveryNamedMeshDrawsAndAnUnknownNameWarnsOnce) {
     }
     EXPECT_EQ(Debug::Count(LogType::Warning, "Teapot"), 1);
     EXPECT_EQ(Render::Renderer::Get().stats().meshes, 8);
+}
+
+TEST_F(RenderTest, MeshDataDrawsItsWholeTrianglesAndIsUploadedAgainWhenMarkedChanged) {
+    OrthoCamera();
+    // A 2 x 2 square about the origin facing the camera, from two triangles with a broken one
+    // between them: the broken one is left out, the one after it still drawn.
+    auto square = std::make_shared<Engine::Mesh>();
+    square->vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    square->triangles = {0, 1, 2, 0, 99, 3, 0, 2, 3};
+    MeshRenderer* r = Mesh("Teapot", Color::Red());  // the data is drawn, not the name
+    auto* filter = r->GetEntity().AddComponent<MeshFilter>();
+    filter->SetSharedMesh(square);
+    const auto at = [](float x, float y) {
+        return std::pair{c_CentreX + static_cast<int>(x * c_PixelsPerUnit), c_CentreY + static_cast<int>(y * c_PixelsPerUnit)};
+    };
+    const auto red = [&](const Screenshot& shot, float x, float y) {
+        const auto [px, py] = at(x, y);
+        return IsRed(shot.PixelAtScreen(px, py));
+    };
+    const Screenshot shot = Draw();
+    EXPECT_TRUE(red(shot, -0.5f, 0.5f));
+    EXPECT_TRUE(red(shot, 0.5f, -0.5f));
+    EXPECT_FALSE(red(shot, 1.2f, 0));
+    EXPECT_EQ(Debug::Count(LogType::Warning, "indexing past its vertices"), 1);
+    EXPECT_EQ(Debug::Count(LogType::Warning, "Teapot"), 0);
+
+    // Moved in place: the old upload stays until the filter is told.
+    for (Vector3& v : square->vertices) v.x += 1.5f;
+    EXPECT_TRUE(red(Draw(), -0.75f, 0));
+    filter->MarkChanged();
+    const Screenshot moved = Draw();
+    EXPECT_FALSE(red(moved, -0.75f, 0));
+    EXPECT_TRUE(red(moved, 2.0f, 0));
+    EXPECT_EQ(Debug::Count(LogType::Warning, "indexing past its vertices"), 2);  // once per upload
+
+    // New data: drawn at once; the old one's upload goes when the old data does.
+    auto small = std::make_shared<Engine::Mesh>(*square);
+    small->triangles = {0, 1, 2, 0, 2, 3};
+    for (Vector3& v : small->vertices) v = v * 0.25f;
+    filter->SetSharedMesh(small);
+    square.reset();
+    const Screenshot replaced = Draw();
+    EXPECT_TRUE(red(replaced, 0.375f, 0));
+    EXPECT_FALSE(red(replaced, 2.0f, 0));
+    EXPECT_EQ(Render::Renderer::Get().stats().meshes, 1);
 }
 
 TEST_F(RenderTest, TransparentColourBlendsWithWhatIsBehind) {
