@@ -92,7 +92,13 @@ protected:
         CheckReserveAdsLoadSuccess();
     }
 
-    // A one-shot game-time timer that calls `method` unless this loader has gone.
+    // Pending checks and rotations do nothing from now on.
+    void ForgetTimers() {
+        m_Life = std::make_shared<char>(0);
+        m_IsCheckingWorkingAd = m_IsCheckingReserveAds = false;
+    }
+
+    // A timer callback that calls `method` unless this loader has gone.
     template <class Self>
     Engine::Callback<> Guarded(void (Self::*method)()) {
         std::weak_ptr<char> life = m_Life;

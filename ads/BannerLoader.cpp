@@ -36,6 +36,8 @@ void BannerLoader::DestroyAndClose() {
     m_UpdateTimer = nullptr;
     AdLoader::Destroy();
     m_WorkingAd = nullptr;
+    // A check already scheduled would promote a destroyed banner again.
+    ForgetTimers();
     m_IsClosed = true;
 }
 
