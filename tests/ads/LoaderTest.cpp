@@ -218,8 +218,7 @@ TEST_F(LoaderTest, AppOpenShowWaitsForTheFirstWorkingAdUnlessCancelled) {
         EXPECT_TRUE(loader.IsReady());
         loader.Destroy();
         EXPECT_FALSE(loader.IsWaitingToShow());
-        World().Context<AppOpenLoader>();  // the next round starts from a fresh world
-        world = std::make_unique<Engine::World>();
+        world = std::make_unique<Engine::World>();  // the next round starts from a fresh world
         World().SetBuildList({{"Main", nullptr}});
         World().Boot();
     }

@@ -258,7 +258,10 @@ TEST_F(WireTest, CallbacksAfterTheWorldHasGoneAreDropped) {
     Step();
     auto interstitial = bridge->UnitCallback("Interstitial");
     ASSERT_NE(interstitial, nullptr);
+    auto channel = MainThreadChannel::Of(World());
+    ASSERT_TRUE(channel->IsOpen());
     world.reset();
+    EXPECT_FALSE(channel->IsOpen());
     interstitial->OnAdLoadSuccess();  // the platform side may still call; nothing is left to reach
     interstitial->OnAdClosed();
     world = std::make_unique<Engine::World>();
