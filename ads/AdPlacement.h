@@ -29,6 +29,8 @@ protected:
     AdPlacement() = default;
     // The request routine, stepped by the frame loop; the base waits one frame.
     virtual Engine::Task<> Request();
+    // A task that has already ended (a load that had nothing to wait for).
+    static Engine::Task<> Completed();
 
     // From a request sent until the SDK reports success or failure.
     bool b_IsRequesting = false;

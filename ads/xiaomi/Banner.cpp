@@ -51,17 +51,17 @@ void Banner::Destroy() {
 }
 
 Engine::Task<> Banner::Load() {
-    auto keepAlive = shared_from_this();
-    if (IsReady()) {
-        OnLoadSuccess(this);
-        co_return;
-    }
-    co_await Request();
+    if (!IsReady()) return Request();
+    OnLoadSuccess(this);
+    return Completed();
 }
 
 Engine::Task<> Banner::Request() {
     auto keepAlive = shared_from_this();
-    co_await AdPlacement::Request();
+    // The base routine's one-frame wait, inlined: a task suspended on another task is not freed
+    // when its world ends in between (the frame loop frees only the innermost), and this frame
+    // holds the placement.
+    co_await Engine::NextFrame{};
     if (b_IsRequesting) co_return;  // one request at a time
     if (!mCallbackBridge) {
         mCallbackBridge = std::make_shared<BannerCallbackBridge>(MainThreadChannel::Of(Engine::World::Current()));

@@ -69,12 +69,9 @@ public:
     }
 
     Engine::Task<> Load() override {
-        auto keepAlive = this->shared_from_this();
-        if (IsReady()) {
-            this->OnLoadSuccess(this);
-            co_return;
-        }
-        co_await Request();
+        if (!IsReady()) return Request();
+        this->OnLoadSuccess(this);
+        return AdPlacement::Completed();
     }
 
     const std::shared_ptr<Proxy>& CallbackBridge() const { return mCallbackBridge; }
@@ -84,7 +81,10 @@ protected:
 
     Engine::Task<> Request() override {
         auto keepAlive = this->shared_from_this();
-        co_await AdPlacement::Request();
+        // The base routine's one-frame wait, inlined: a task suspended on another task is not freed
+        // when its world ends in between (the frame loop frees only the innermost), and this frame
+        // holds the placement.
+        co_await Engine::NextFrame{};
         if (this->b_IsRequesting) co_return;  // one request at a time
         if (!mCallbackBridge) {
             mCallbackBridge = std::make_shared<Proxy>(MainThreadChannel::Of(Engine::World::Current()));
