@@ -11,6 +11,7 @@
 #include "essential/SystemUtility.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Renderer.h"
@@ -66,6 +67,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     auto window = OpenWindow(options.width, options.height, false, err, "korvan: cannot open a window (try `korvan play --headless`): ");
     if (!window) return 2;
     Engine::World world;
+    Engine::Screen::SetSize(window->Width(), window->Height());  // the world's screen is the window
     SeedRun(options.seed);
     PlayerDataScope playerData(options.data, err);
     Content::ConfigureWorld(world, options.content);
@@ -105,6 +107,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
     if (!window) return 1;
     Engine::World world;
+    Engine::Screen::SetSize(window->Width(), window->Height());
     SeedRun(options.seed);
     // A screenshot plays the requested level from a blank slate and saves nothing.
     Engine::Prefs::OpenInMemory();

@@ -16,6 +16,8 @@
 #include "app/BotPlay.h"
 #include "app/RunSeed.h"
 #include "content/Startup.h"
+#include "essential/DelayTimer.h"
+#include "essential/GameStateObservable.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
 #include "platform/services/AnalyticsService.h"
@@ -64,6 +66,16 @@ int main(int argc, char** argv) {
         double cpu = 0;
         long frames = 0;
         long rssKb = 0;
+        size_t entities = 0, routines = 0, handlers = 0, timerSlots = 0;  // what could pile up
+    };
+    auto census = [&world](Block& b) {
+        b.entities = world.EntityCount();
+        b.routines = world.GetScheduler().RunningCount();
+        auto& o = Essential::GameStateObservable::Singleton();
+        b.handlers = o.GameStateUpdated.Count();
+        for (int s = 0; s <= 18; ++s)
+            if (auto* e = o.EventOf(static_cast<Essential::GameState>(s))) b.handlers += e->Count();
+        if (auto* host = world.FindObjectOfType<Essential::BehaviourTimer>(true)) b.timerSlots = host->GetEntity().Components().size();
     };
     std::vector<Block> blocks;
     auto blockStart = Clock::now();
@@ -78,6 +90,7 @@ int main(int argc, char** argv) {
             const auto now = Clock::now();
             const double cpu = CpuSeconds();
             blocks.push_back({std::chrono::duration<double>(now - blockStart).count(), cpu - cpuStart, framesNow - framesAtStart, ResidentKb()});
+            census(blocks.back());
             blockStart = now;
             cpuStart = cpu;
             framesAtStart = framesNow;
@@ -94,8 +107,10 @@ int main(int argc, char** argv) {
     const double lastPerFrame = last.cpu / static_cast<double>(last.frames);
     std::printf("levels %d in blocks of %d\n", levels, block);
     for (size_t i = 0; i < blocks.size(); ++i)
-        std::printf("  block %2zu: %7.3f s wall, %7.3f s cpu, %7ld frames, %6.2f us cpu/frame, rss %ld kB\n", i + 1, blocks[i].seconds,
-                    blocks[i].cpu, blocks[i].frames, 1e6 * blocks[i].cpu / static_cast<double>(blocks[i].frames), blocks[i].rssKb);
+        std::printf("  block %2zu: %7.3f s wall, %7.3f s cpu, %7ld frames, %6.2f us cpu/frame, rss %ld kB, entities %zu, routines %zu, "
+                    "state handlers %zu, timer host slots %zu\n",
+                    i + 1, blocks[i].seconds, blocks[i].cpu, blocks[i].frames, 1e6 * blocks[i].cpu / static_cast<double>(blocks[i].frames),
+                    blocks[i].rssKb, blocks[i].entities, blocks[i].routines, blocks[i].handlers, blocks[i].timerSlots);
     std::printf("last/first cpu time per frame: %.3f\n", lastPerFrame / firstPerFrame);
     std::printf("rss growth first->last block: %ld kB\n", last.rssKb - first.rssKb);
     return 0;

@@ -123,7 +123,9 @@ void Window::RefreshSize() {
     if (w == m_Width && h == m_Height) return;
     m_Width = w;
     m_Height = h;
-    Engine::Screen::SetSize(w, h);
+    // The window may outlive (or come before) the world whose screen it is; that world takes the
+    // size when it is made (see ScreenOf in the app's runner).
+    if (Engine::World::HasCurrent()) Engine::Screen::SetSize(w, h);
     if (onResized) onResized(w, h);
 }
 

@@ -15,4 +15,12 @@ touch "$tmp/file"
 out=$("$korvan" play --headless --frames 10 --data-dir "$tmp/file/sub" 2>&1) || fail "the game did not run: $out"
 echo "$out" | grep -q "$tmp/file/sub" || fail "the message does not name the directory: $out"
 echo "$out" | grep -q "Startup" || fail "no game states printed"
+# A screenshot opens its offscreen window before the world: it must run and write a PNG.
+if out=$(SDL_VIDEODRIVER=offscreen "$korvan" screenshot --level 1 --at 0.5 --seed 3 --out "$tmp/shot.png" 2>&1); then
+    [ "$(head -c 4 "$tmp/shot.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "the screenshot is not a PNG"
+elif echo "$out" | grep -q "no offscreen OpenGL context"; then
+    echo "skipped the screenshot: $out"
+else
+    fail "screenshot failed: $out"
+fi
 echo ok
