@@ -40,13 +40,23 @@ void ResumeContinuation(std::coroutine_handle<> h, uint64_t routine);
 template <class T, class Derived>
 struct TaskPromiseBase {
     std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+    TaskPromiseBase() = default;
+    TaskPromiseBase(const TaskPromiseBase&) = delete;
+    TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+    // A frame that goes before it finished (its world ended while it waited) takes the task
+    // that awaits it along: nothing else would ever resume or free that frame. A routine that
+    // awaits it belongs to the scheduler, which frees it.
+    ~TaskPromiseBase() {
+        if (!state->done && state->continuation && state->continuationRoutine == 0)
+            std::exchange(state->continuation, {}).destroy();
+    }
     std::suspend_never initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         void await_suspend(std::coroutine_handle<Derived> h) noexcept {
             auto st = h.promise().state;
+            st->done = true;  // before the frame goes: a finished task hands its awaiter on
             h.destroy();
-            st->done = true;
             if (st->continuation) ResumeContinuation(std::exchange(st->continuation, {}), st->continuationRoutine);
         }
         void await_resume() const noexcept {}

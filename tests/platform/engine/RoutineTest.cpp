@@ -143,3 +143,44 @@ TEST_F(RoutineTest, ManyWaitingTimersCostOnlyWhatFires) {
     EXPECT_TRUE(h->done);
     EXPECT_EQ(World().GetScheduler().RunningCount(), 1000u);
 }
+
+namespace {
+// Counts the frames that went: a local of each waiting task.
+struct FrameGone {
+    int* gone;
+    ~FrameGone() { ++*gone; }
+};
+Task<void> Innermost(int* gone) {
+    FrameGone g{gone};
+    co_await Delay(100);
+}
+Task<void> Middle(int* gone) {
+    FrameGone g{gone};
+    co_await Innermost(gone);
+}
+Task<void> Outer(int* gone) {
+    FrameGone g{gone};
+    co_await Middle(gone);
+}
+}  // namespace
+
+TEST(TaskLifetime, AWorldThatEndsFreesEveryTaskOfAWaitingChain) {
+    int gone = 0;
+    {
+        World world;
+        Task<void> t = Outer(&gone);
+        world.StepFrames(3, 1.0f / 60.0f);
+        EXPECT_EQ(gone, 0) << "all three still wait";
+    }
+    EXPECT_EQ(gone, 3) << "the inner frame and both tasks that await it";
+
+    int finished = 0;
+    {
+        World world;
+        Task<void> t = Outer(&finished);
+        world.StepSeconds(101, 1.0f);
+        EXPECT_TRUE(t.IsCompleted());
+        EXPECT_EQ(finished, 3);
+    }
+    EXPECT_EQ(finished, 3) << "a finished chain is freed once";
+}
