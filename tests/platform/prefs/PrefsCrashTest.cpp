@@ -90,6 +90,12 @@ TEST(PrefsCrash, KilledWriterLeavesTheLastOrNextCommittedValue) {
         close(fds[0]);
         if (reported != before) ++roundsWithProgress;
 
+        // A writer killed before it made the store leaves no file (on a busy machine the first
+        // round's kill can land that early); nothing can have been committed then.
+        if (!std::filesystem::exists(file)) {
+            ASSERT_FALSE(everCommitted) << "round " << round << ": the store vanished";
+            continue;
+        }
         ASSERT_EQ(IntegrityCheck(file), "ok") << "round " << round;
         Debug::Clear();
         ASSERT_TRUE(Prefs::Open(file));
