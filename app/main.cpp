@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/AnalyticsCommand.h"
+#include "app/BalanceCommand.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayerData.h"
@@ -66,7 +67,10 @@ int main(int argc, char** argv) {
     analytics->add_option("--tail", tail, "Only the last N events")->check(CLI::PositiveNumber);
     analytics->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
 
+    App::BalanceCommand balance(cli, contentDir);
+
     CLI11_PARSE(cli, argc, argv);
+    if (balance.Chosen()) return balance.Run(std::cout, std::cerr);
 
     if (*analytics) return App::PrintAnalytics(dataDir, analyticsJson, tail, std::cout, std::cerr);
 
