@@ -23,4 +23,11 @@ elif echo "$out" | grep -q "no offscreen OpenGL context"; then
 else
     fail "screenshot failed: $out"
 fi
+# The balance report: a CSV with a header and a row per level, a PNG chart; a bad range is named.
+"$korvan" balance --plays 2 --levels 1-2 --jobs 2 --out "$tmp/balance" >"$tmp/balance.txt" 2>&1 || fail "balance failed: $(cat "$tmp/balance.txt")"
+[ "$(wc -l <"$tmp/balance/balance.csv")" -eq 3 ] || fail "balance.csv: $(cat "$tmp/balance/balance.csv")"
+[ "$(head -c 4 "$tmp/balance/balance.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "balance.png is not a PNG"
+grep -q "plays/s" "$tmp/balance.txt" || fail "no summary: $(cat "$tmp/balance.txt")"
+out=$("$korvan" balance --levels 3-30 --out "$tmp/balance" 2>&1) && fail "--levels 3-30 accepted"
+echo "$out" | grep -q '"3-30"' || fail "the error does not name the range: $out"
 echo ok
