@@ -30,4 +30,21 @@ fi
 grep -q "plays/s" "$tmp/balance.txt" || fail "no summary: $(cat "$tmp/balance.txt")"
 out=$("$korvan" balance --levels 3-30 --out "$tmp/balance" 2>&1) && fail "--levels 3-30 accepted"
 echo "$out" | grep -q '"3-30"' || fail "the error does not name the range: $out"
+# A recorded run replays to the same hashes, headless and in an (offscreen) window; a damaged
+# file is refused with its name.
+"$korvan" play --headless --bot --levels 1 --seed 4 --data-dir "$tmp/rec" --record "$tmp/run.replay" >/dev/null 2>&1 || fail "recording failed"
+out=$("$korvan" replay "$tmp/run.replay" --headless 2>&1) || fail "the replay does not match: $out"
+echo "$out" | grep -q "level 1 ended at frame [0-9]*: state [0-9a-f]* matches" || fail "no level hash: $out"
+"$korvan" play --headless --frames 90 --seed 4 --data-dir "$tmp/rec" --record "$tmp/short.replay" >/dev/null 2>&1 || fail "recording frames failed"
+if out=$(SDL_VIDEODRIVER=offscreen "$korvan" replay "$tmp/short.replay" 2>&1); then
+    echo "$out" | grep -q "replay matches: 90 frames" || fail "window replay: $out"
+elif echo "$out" | grep -q "cannot open a window"; then
+    echo "skipped the window replay: $out"
+else
+    fail "window replay failed: $out"
+fi
+sed 's/^seed 4$/seed 5/' "$tmp/run.replay" >"$tmp/bad.replay"
+out=$("$korvan" replay "$tmp/bad.replay" --headless 2>&1)
+[ $? -eq 2 ] || fail "a damaged replay was not refused with status 2: $out"
+echo "$out" | grep -q "$tmp/bad.replay.*damaged" || fail "the refusal does not name the file: $out"
 echo ok
