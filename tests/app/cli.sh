@@ -43,6 +43,17 @@ elif echo "$out" | grep -q "cannot open a window"; then
 else
     fail "window replay failed: $out"
 fi
+# A window run records its real frame times; they replay too.
+if command -v xvfb-run >/dev/null; then
+    out=$(env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1080x1920x24" "$korvan" play --bot --frames 300 --data-dir "$tmp/win" \
+        --record "$tmp/window.replay" 2>&1)
+    if [ -s "$tmp/window.replay" ]; then
+        [ "$(grep -c '^dt ' "$tmp/window.replay")" -gt 1 ] || fail "the window run did not keep its frame times"
+        out=$("$korvan" replay "$tmp/window.replay" --headless 2>&1) || fail "the window run does not replay: $out"
+    else
+        echo "skipped the window recording: $out"
+    fi
+fi
 sed 's/^seed 4$/seed 5/' "$tmp/run.replay" >"$tmp/bad.replay"
 out=$("$korvan" replay "$tmp/bad.replay" --headless 2>&1)
 [ $? -eq 2 ] || fail "a damaged replay was not refused with status 2: $out"
