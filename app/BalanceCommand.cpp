@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -83,7 +84,8 @@ int RunBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
     }
     out << FormatBalanceTable(levels);
     char line[200];
-    std::snprintf(line, sizeof line, "%zu plays in %.2f s on %d jobs: %.0f plays/s\n", records.size(), seconds, options.jobs,
+    const int jobs = static_cast<int>(std::min<size_t>(static_cast<size_t>(options.jobs), tasks.size()));
+    std::snprintf(line, sizeof line, "%zu plays in %.2f s on %d jobs: %.0f plays/s\n", records.size(), seconds, jobs,
                   static_cast<double>(records.size()) / seconds);
     out << line << "wrote " << csv.string() << " and " << png.string() << '\n';
     return 0;
