@@ -41,6 +41,8 @@ const char* KindName(TapeEvent::Kind k) {
         case TapeEvent::Kind::Move: return "move";
         case TapeEvent::Kind::Up: return "up";
         case TapeEvent::Kind::Restart: return "restart";
+        case TapeEvent::Kind::Pause: return "pause";
+        case TapeEvent::Kind::Resume: return "resume";
     }
     return "?";
 }
@@ -102,7 +104,7 @@ void WriteReplay(std::ostream& out, const Replay& r) {
         }
         for (const TapeEvent& e : frame.inputs) {
             body << "input " << KindName(e.kind);
-            if (e.kind != TapeEvent::Kind::Restart)
+            if (e.kind == TapeEvent::Kind::Down || e.kind == TapeEvent::Kind::Move || e.kind == TapeEvent::Kind::Up)
                 body << ' ' << HexFloat(e.px.x) << ' ' << HexFloat(e.px.y) << ' ' << (e.device == Input::PointerKind::Touch ? "touch" : "mouse");
             body << '\n';
         }
@@ -182,10 +184,10 @@ std::optional<Replay> ParseReplay(const std::string& text, const std::string& na
             haveDt = true;
         } else if (key == "input") {
             TapeEvent e;
-            if (w.size() == 2 && w[1] == "restart") {
-                e.kind = TapeEvent::Kind::Restart;
+            if (w.size() == 2 && (w[1] == "restart" || w[1] == "pause" || w[1] == "resume")) {
+                e.kind = w[1] == "restart" ? TapeEvent::Kind::Restart : w[1] == "pause" ? TapeEvent::Kind::Pause : TapeEvent::Kind::Resume;
             } else {
-                if (w.size() != 5) return fail(n, "an input is \"input down|move|up X Y mouse|touch\" or \"input restart\"");
+                if (w.size() != 5) return fail(n, "an input is \"input down|move|up X Y mouse|touch\" or \"input restart|pause|resume\"");
                 if (w[1] == "down") e.kind = TapeEvent::Kind::Down;
                 else if (w[1] == "move") e.kind = TapeEvent::Kind::Move;
                 else if (w[1] == "up") e.kind = TapeEvent::Kind::Up;

@@ -13,6 +13,7 @@
 //   dt <seconds as a hex float>                 from this frame on, until the next dt line
 //   input <down|move|up> <x> <y> <mouse|touch>  before this frame's step (hex floats)
 //   input restart                               the restart button pressed without a pointer (the bot)
+//   input pause | input resume                  the window went to the background and back
 //   frame <state hash after the step, 8 hex digits>
 //   level <level index> <state hash, 16 hex digits>   a level ended in the frame just listed
 //   end <FNV-1a of every byte before this line, 16 hex digits>

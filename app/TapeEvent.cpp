@@ -1,5 +1,6 @@
 #include "app/TapeEvent.h"
 
+#include "essential/SystemUtility.h"
 #include "essential/View.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
@@ -13,6 +14,14 @@ void ApplyTapeEvent(const TapeEvent& e) {
         case TapeEvent::Kind::Up: Input::PointerUp(e.px, e.device); break;
         case TapeEvent::Kind::Restart:
             if (auto* view = Engine::World::Current().FindObjectOfType<Essential::View>()) view->BtnRestart_Click();
+            break;
+        case TapeEvent::Kind::Pause:
+            Engine::World::Current().SetApplicationPaused(true);
+            Essential::SystemUtility::PauseGame(false);
+            break;
+        case TapeEvent::Kind::Resume:
+            Engine::World::Current().SetApplicationPaused(false);
+            Essential::SystemUtility::ResumeGame();
             break;
     }
 }

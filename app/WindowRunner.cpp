@@ -13,7 +13,6 @@
 #include "app/PlayerData.h"
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
-#include "essential/SystemUtility.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Screen.h"
@@ -27,11 +26,12 @@ namespace Korvan::App {
 namespace {
 Input::PointerKind KindOf(const Render::PointerEvent& e) { return e.touch ? Input::PointerKind::Touch : Input::PointerKind::Mouse; }
 
-// Feeds the window's pointer to the input layer (through `feed`, which may record it), so a
-// drag is a slide; pauses the game while the window is in the background.
-void Connect(Render::Window& window, Engine::World& world, bool feedPointer, std::function<void(const TapeEvent&)> feed) {
+// Feeds the window's pointer to the input layer, so a drag is a slide, and pauses the game
+// while the window is in the background; both through `feed`, which may record them. A replay
+// follows neither: its recording is its only input.
+void Connect(Render::Window& window, Engine::World& world, bool feedPointer, bool followFocus, std::function<void(const TapeEvent&)> feed) {
+    if (!feed) feed = ApplyTapeEvent;
     if (feedPointer) {
-        if (!feed) feed = ApplyTapeEvent;
         window.onPointerDown = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Down, e.position, KindOf(e)}); };
         window.onPointerMove = [feed](const Render::PointerEvent& e) {
             if (e.pressed) feed({TapeEvent::Kind::Move, e.position, KindOf(e)});
@@ -41,15 +41,11 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer, std
     window.onKeyDown = [&world](const Render::KeyEvent& k) {
         if (k.back && !k.repeat) world.Quit();  // the back key leaves the game
     };
-    auto pause = [&world](bool paused) {
-        world.SetApplicationPaused(paused);
-        if (paused)
-            Essential::SystemUtility::PauseGame(false);
-        else
-            Essential::SystemUtility::ResumeGame();
-    };
-    window.onFocusChanged = [pause](bool focused) { pause(!focused); };
-    window.onMinimizedChanged = [pause](bool minimized) { pause(minimized); };
+    if (followFocus) {
+        auto pause = [feed](bool paused) { feed({paused ? TapeEvent::Kind::Pause : TapeEvent::Kind::Resume, {}, Input::PointerKind::Mouse}); };
+        window.onFocusChanged = [pause](bool focused) { pause(!focused); };
+        window.onMinimizedChanged = [pause](bool minimized) { pause(minimized); };
+    }
     window.onQuit = [&world] { world.Quit(); };
 }
 
@@ -89,7 +85,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         recorder.emplace(seed, options.content);
         feed = [&recorder](const TapeEvent& e) { recorder->Feed(e); };
     }
-    Connect(*window, world, !options.bot, feed);
+    Connect(*window, world, !options.bot, true, feed);
     world.Boot();
 
     Bot bot;
@@ -143,7 +139,7 @@ int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOpt
     Engine::World world;
     Render::Renderer::Get().SetWindow(window.get());
     if (offscreen) Render::Renderer::Get().SetPresent(false);
-    Connect(*window, world, false, {});  // the recording is the only input
+    Connect(*window, world, false, false, {});
     ReplayPlayer player(*replay);
     StartReplayWorld(world, *replay, content);  // the recorded screen, whatever size the window got
     // Played at the recorded pace: each frame waits until its recorded time has passed.

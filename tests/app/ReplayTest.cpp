@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -27,9 +28,10 @@ using App::TapeEvent;
 namespace {
 const Content::ContentOptions c_Content{KORVAN_TEST_CONTENT_DIR};
 
-// The bot plays `levels` levels from a fresh start, each frame `dt(frame)` long, recorded.
+// The bot plays `levels` levels from a fresh start, each frame `dt(frame)` long, recorded;
+// `before(frame, recorder)` may add inputs of its own.
 template <class FrameTime>
-Replay RecordBot(uint32_t seed, int levels, FrameTime dt) {
+Replay RecordBot(uint32_t seed, int levels, FrameTime dt, const std::function<void(long, App::ReplayRecorder&)>& before = {}) {
     Engine::Debug::SetEchoToStderr(false);
     Engine::World world;
     App::SeedRun(seed);
@@ -43,6 +45,7 @@ Replay RecordBot(uint32_t seed, int levels, FrameTime dt) {
     bot.Feed = [&](const TapeEvent& e) { recorder.Feed(e); };
     int finished = 0;
     for (long frame = 0; finished < levels && frame < 60L * 240 * levels; ++frame) {
+        if (before) before(frame, recorder);
         bot.Tick();
         const float step = dt(frame);
         world.Step(step);
@@ -92,7 +95,8 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     r.frames = {{1.0f / 60, {{TapeEvent::Kind::Down, {270.25f, 320.1f}, Input::PointerKind::Touch}}, 0xdeadbeef},
                 {1.0f / 60, {{TapeEvent::Kind::Move, {281.3333f, 320.1f}, Input::PointerKind::Mouse}}, 1},
                 {0.0213f, {}, 2},
-                {0.0213f, {{TapeEvent::Kind::Up, {281.3333f, 320.1f}, Input::PointerKind::Mouse}, {TapeEvent::Kind::Restart, {}, Input::PointerKind::Mouse}}, 3}};
+                {0.0213f, {{TapeEvent::Kind::Up, {281.3333f, 320.1f}, Input::PointerKind::Mouse}, {TapeEvent::Kind::Restart, {}, Input::PointerKind::Mouse}}, 3},
+                {0.0213f, {{TapeEvent::Kind::Pause, {}, Input::PointerKind::Mouse}, {TapeEvent::Kind::Resume, {}, Input::PointerKind::Mouse}}, 4}};
     r.levels = {{4, 2, 0xfedcba9876543210ull}};
     std::string error;
     const auto back = App::ParseReplay(Text(r), "t", error);
@@ -171,6 +175,20 @@ TEST(ReplayRun, UnevenFrameTimesAsInAWindowReproduceToo) {
     ASSERT_EQ(recorded.levels.size(), 1u);
     std::string error;
     const auto loaded = App::ParseReplay(Text(recorded), "window.replay", error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_TRUE(PlayBack(*loaded).Ok());
+}
+
+TEST(ReplayRun, TheWindowGoingToTheBackgroundIsPartOfTheRecording) {
+    // Paused for a second in mid-descent, as when the player switches away and back.
+    const Replay recorded = RecordBot(7, 1, [](long) { return 1.0f / 60.0f; }, [](long frame, App::ReplayRecorder& r) {
+        if (frame == 400) r.Feed({TapeEvent::Kind::Pause, {}, Input::PointerKind::Mouse});
+        if (frame == 460) r.Feed({TapeEvent::Kind::Resume, {}, Input::PointerKind::Mouse});
+    });
+    ASSERT_EQ(recorded.levels.size(), 1u);
+    EXPECT_NE(recorded.levels[0].frame, BotLevel().levels[0].frame) << "the pause did not hold the game";
+    std::string error;
+    const auto loaded = App::ParseReplay(Text(recorded), "paused.replay", error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_TRUE(PlayBack(*loaded).Ok());
 }
