@@ -28,6 +28,9 @@ fi
 [ "$(wc -l <"$tmp/balance/balance.csv")" -eq 3 ] || fail "balance.csv: $(cat "$tmp/balance/balance.csv")"
 [ "$(head -c 4 "$tmp/balance/balance.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "balance.png is not a PNG"
 grep -q "plays/s" "$tmp/balance.txt" || fail "no summary: $(cat "$tmp/balance.txt")"
+"$korvan" balance --plays 3 --levels 7-8 --jobs 1 --seed 9 --out "$tmp/balance1" >/dev/null 2>&1 || fail "balance on one job failed"
+"$korvan" balance --plays 3 --levels 7-8 --jobs 4 --seed 9 --out "$tmp/balance4" >/dev/null 2>&1 || fail "balance on four jobs failed"
+cmp -s "$tmp/balance1/balance.csv" "$tmp/balance4/balance.csv" || fail "the CSV depends on --jobs: $(diff "$tmp/balance1/balance.csv" "$tmp/balance4/balance.csv")"
 out=$("$korvan" balance --levels 3-30 --out "$tmp/balance" 2>&1) && fail "--levels 3-30 accepted"
 echo "$out" | grep -q '"3-30"' || fail "the error does not name the range: $out"
 # A recorded run replays to the same hashes, headless and in an (offscreen) window; a damaged
