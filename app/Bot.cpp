@@ -7,7 +7,6 @@
 #include "essential/GameStateInfo.h"
 #include "essential/LevelManager.h"
 #include "essential/Score.h"
-#include "essential/View.h"
 #include "game/BalloonBehaviour.h"
 #include "game/BalloonClusterBehaviour.h"
 #include "game/BombBehaviour.h"
@@ -17,7 +16,6 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/World.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 
 namespace Korvan::App {
@@ -36,18 +34,24 @@ constexpr float c_PinRadius = 0.18f;
 float UnitsPerPixel() { return 6.0f / (0.5625f * static_cast<float>(Engine::Screen::height())); }
 }  // namespace
 
+void Bot::Send(const TapeEvent& e) {
+    if (Feed)
+        Feed(e);
+    else
+        ApplyTapeEvent(e);
+}
 void Bot::Press(Engine::Vector2 px) {
     m_Finger = px;
-    Input::PointerDown(px);
+    Send({TapeEvent::Kind::Down, px, Input::PointerKind::Mouse});
     m_Pressed = true;
 }
 void Bot::MoveTo(Engine::Vector2 px) {
     m_Finger = px;
-    Input::PointerMove(px);
+    Send({TapeEvent::Kind::Move, px, Input::PointerKind::Mouse});
 }
 void Bot::Release() {
     if (!m_Pressed) return;
-    Input::PointerUp(m_Finger);
+    Send({TapeEvent::Kind::Up, m_Finger, Input::PointerKind::Mouse});
     m_Pressed = false;
 }
 
@@ -106,8 +110,7 @@ void Bot::Tick() {
                 m_EndTime = now;
             }
             m_Results.back() = Tally();  // a fuse chain may still be bursting balloons
-            if (now - m_EndTime >= c_RestartPause)
-                if (auto* view = Engine::World::Current().FindObjectOfType<Essential::View>()) view->BtnRestart_Click();
+            if (now - m_EndTime >= c_RestartPause) Send({TapeEvent::Kind::Restart, {}, Input::PointerKind::Mouse});
             break;
         default:
             Release();

@@ -3,10 +3,12 @@
 // would — toward balloons, fuses and stars, away from bombs, onto the best platform — and
 // presses the restart button between levels.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/TapeEvent.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -30,6 +32,9 @@ struct LevelResult {
 
 class Bot {
 public:
+    // Where the bot's inputs go; none: straight to the game. A recorder notes them on the way.
+    std::function<void(const TapeEvent&)> Feed;
+
     // Call once per frame, before the world steps.
     void Tick();
     // Results of the levels finished so far; Consume takes them out.
@@ -43,6 +48,7 @@ private:
     void Press(Engine::Vector2 px);
     void MoveTo(Engine::Vector2 px);
     void Release();
+    void Send(const TapeEvent& e);
     void Steer();
     void Refresh();
     float ChooseTargetX(Engine::Vector3 pin) const;

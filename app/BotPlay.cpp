@@ -4,8 +4,13 @@ namespace Korvan::App {
 
 BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<void(const LevelResult&)>& onLevel,
                           const std::function<void(const BotPlayResult&)>& onFrame) {
-    BotPlayResult result;
     Bot bot;
+    return PlayWithBot(world, bot, levels, onLevel, onFrame);
+}
+
+BotPlayResult PlayWithBot(Engine::World& world, Bot& bot, int levels, const std::function<void(const LevelResult&)>& onLevel,
+                          const std::function<void(const BotPlayResult&)>& onFrame) {
+    BotPlayResult result;
     const long maxFrames = static_cast<long>(c_MaxFramesPerLevel) * levels;
     while (static_cast<int>(result.levels.size()) < levels && result.frames < maxFrames && !world.QuitRequested()) {
         bot.Tick();

@@ -24,5 +24,8 @@ inline constexpr int c_MaxFramesPerLevel = 60 * 240;  // a level that takes four
 // spent. `onLevel` (may be empty) hears each level as it ends; `onFrame` after every frame.
 BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<void(const LevelResult&)>& onLevel = {},
                           const std::function<void(const BotPlayResult&)>& onFrame = {});
+// The same with a bot of the caller's (one whose inputs are recorded, say).
+BotPlayResult PlayWithBot(Engine::World& world, Bot& bot, int levels, const std::function<void(const LevelResult&)>& onLevel,
+                          const std::function<void(const BotPlayResult&)>& onFrame);
 
 }  // namespace Korvan::App

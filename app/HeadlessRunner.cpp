@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <ostream>
 
 #include "app/BotPlay.h"
 #include "app/LevelReport.h"
 #include "app/PlayerData.h"
+#include "app/ReplayRun.h"
 #include "app/StateEcho.h"
 #include "app/RunSeed.h"
 #include "platform/engine/World.h"
@@ -16,30 +18,51 @@ namespace Korvan::App {
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
     Engine::World world;
-    SeedRun(options.seed);
+    const uint32_t seed = SeedRun(options.seed);
     PlayerDataScope playerData(options.data, err);
     Content::ConfigureWorld(world, options.content);
     std::unique_ptr<StateEcho> echo;
     if (!options.bot) echo = std::make_unique<StateEcho>(out);
+    std::optional<ReplayRecorder> recorder;
+    if (options.record) {
+        if (!std::ofstream(*options.record)) {  // said before the run, not after it
+            err << "korvan: cannot write the replay to " << options.record->string() << '\n';
+            return 1;
+        }
+        recorder.emplace(seed, options.content);
+    }
+    auto saveRecording = [&] {
+        std::string error;
+        if (!recorder || SaveReplay(*options.record, recorder->Recording(), error)) return true;
+        err << "korvan: " << error << '\n';
+        return false;
+    };
     world.Boot();
 
     if (!options.bot) {
-        for (int i = 0; i < options.frames && !world.QuitRequested(); ++i) world.Step(c_HeadlessFrame);
-        return 0;
+        for (int i = 0; i < options.frames && !world.QuitRequested(); ++i) {
+            world.Step(c_HeadlessFrame);
+            if (recorder) recorder->AfterStep(world, c_HeadlessFrame);
+        }
+        return saveRecording() ? 0 : 1;
     }
 
     const bool progress = !options.json && isatty(STDERR_FILENO);
+    Bot bot;
+    if (recorder) bot.Feed = [&](const TapeEvent& e) { recorder->Feed(e); };
     BotPlayResult run = PlayWithBot(
-        world, options.levels,
+        world, bot, options.levels,
         [&](const LevelResult& r) {
             if (progress) err << "\r\033[K";
             out << (options.json ? FormatLevelJson(r) : FormatLevelLine(r)) << '\n' << std::flush;
         },
         [&](const BotPlayResult& sofar) {
+            if (recorder) recorder->AfterStep(world, c_HeadlessFrame);
             if (progress && sofar.frames % 30 == 0)
                 err << "\rplaying level " << sofar.levels.size() + 1 << " of " << options.levels << " ..." << std::flush;
         });
     if (progress) err << "\r\033[K";
+    if (!saveRecording()) return 1;
     if (run.stalled) {
         err << "korvan: " << run.reason << '\n';
         return 1;

@@ -2,6 +2,7 @@
 // Runs the game without a window at a fixed frame time: either printing each game-state change,
 // or with the bot playing levels and printing one line (or JSON object) per level.
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 
@@ -18,9 +19,10 @@ struct HeadlessOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
+    std::optional<std::filesystem::path> record;  // a replay of the run is written there
 };
 
-// Exit code: 0, or 1 when the bot could not finish its levels.
+// Exit code: 0, or 1 when the bot could not finish its levels or the replay could not be written.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Korvan::App

@@ -2,13 +2,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
+#include <thread>
 
 #include "app/Bot.h"
 #include "app/PlayerData.h"
+#include "app/ReplayRun.h"
 #include "app/RunSeed.h"
-#include "essential/SystemUtility.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Screen.h"
@@ -22,28 +26,26 @@ namespace Korvan::App {
 namespace {
 Input::PointerKind KindOf(const Render::PointerEvent& e) { return e.touch ? Input::PointerKind::Touch : Input::PointerKind::Mouse; }
 
-// Feeds the window's pointer to the input layer, so a drag is a slide; pauses the game while
-// the window is in the background.
-void Connect(Render::Window& window, Engine::World& world, bool feedPointer) {
+// Feeds the window's pointer to the input layer, so a drag is a slide, and pauses the game
+// while the window is in the background; both through `feed`, which may record them. A replay
+// follows neither: its recording is its only input.
+void Connect(Render::Window& window, Engine::World& world, bool feedPointer, bool followFocus, std::function<void(const TapeEvent&)> feed) {
+    if (!feed) feed = ApplyTapeEvent;
     if (feedPointer) {
-        window.onPointerDown = [](const Render::PointerEvent& e) { Input::PointerDown(e.position, KindOf(e)); };
-        window.onPointerMove = [](const Render::PointerEvent& e) {
-            if (e.pressed) Input::PointerMove(e.position, KindOf(e));
+        window.onPointerDown = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Down, e.position, KindOf(e)}); };
+        window.onPointerMove = [feed](const Render::PointerEvent& e) {
+            if (e.pressed) feed({TapeEvent::Kind::Move, e.position, KindOf(e)});
         };
-        window.onPointerUp = [](const Render::PointerEvent& e) { Input::PointerUp(e.position, KindOf(e)); };
+        window.onPointerUp = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Up, e.position, KindOf(e)}); };
     }
     window.onKeyDown = [&world](const Render::KeyEvent& k) {
         if (k.back && !k.repeat) world.Quit();  // the back key leaves the game
     };
-    auto pause = [&world](bool paused) {
-        world.SetApplicationPaused(paused);
-        if (paused)
-            Essential::SystemUtility::PauseGame(false);
-        else
-            Essential::SystemUtility::ResumeGame();
-    };
-    window.onFocusChanged = [pause](bool focused) { pause(!focused); };
-    window.onMinimizedChanged = [pause](bool minimized) { pause(minimized); };
+    if (followFocus) {
+        auto pause = [feed](bool paused) { feed({paused ? TapeEvent::Kind::Pause : TapeEvent::Kind::Resume, {}, Input::PointerKind::Mouse}); };
+        window.onFocusChanged = [pause](bool focused) { pause(!focused); };
+        window.onMinimizedChanged = [pause](bool minimized) { pause(minimized); };
+    }
     window.onQuit = [&world] { world.Quit(); };
 }
 
@@ -68,15 +70,26 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     if (!window) return 2;
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());  // the world's screen is the window
-    SeedRun(options.seed);
+    const uint32_t seed = SeedRun(options.seed);
     PlayerDataScope playerData(options.data, err);
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Audio::AudioSystem::OpenDevice();
-    Connect(*window, world, !options.bot);
+    std::optional<ReplayRecorder> recorder;
+    std::function<void(const TapeEvent&)> feed;
+    if (options.record) {
+        if (!std::ofstream(*options.record)) {
+            err << "korvan: cannot write the replay to " << options.record->string() << '\n';
+            return 1;
+        }
+        recorder.emplace(seed, options.content);
+        feed = [&recorder](const TapeEvent& e) { recorder->Feed(e); };
+    }
+    Connect(*window, world, !options.bot, true, feed);
     world.Boot();
 
     Bot bot;
+    bot.Feed = feed;
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     int frames = 0;
@@ -90,6 +103,12 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
             for (const LevelResult& r : bot.Consume()) out << "level " << r.level << (r.won ? " won" : " lost") << ", score " << r.score << '\n';
         }
         world.Step(dt);
+        if (recorder) recorder->AfterStep(world, dt);
+    }
+    if (recorder) {
+        std::string error;
+        if (!SaveReplay(*options.record, recorder->Recording(), error)) err << "korvan: " << error << '\n';
+        else out << "recorded " << recorder->Recording().frames.size() << " frames to " << options.record->string() << '\n';
     }
     if (options.frames > 0) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -97,6 +116,45 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     }
     Audio::AudioSystem::CloseDevice();
     return 0;
+}
+
+int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::optional<Replay> replay = LoadReplay(file, error);
+    if (!replay) {
+        err << "korvan replay: " << error << '\n';
+        return 2;
+    }
+    if (std::string why = ReplayRefusal(*replay, content); !why.empty()) {
+        err << "korvan replay: refusing " << file.string() << ": " << why << '\n';
+        return 2;
+    }
+    const bool offscreen = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+    if (offscreen && std::string_view(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") != "offscreen") {
+        err << "korvan replay: there is no display to open a window on; add --headless\n";
+        return 2;
+    }
+    auto window = OpenWindow(replay->width, replay->height, offscreen, err, "korvan replay: cannot open a window (try --headless): ");
+    if (!window) return 2;
+    Engine::World world;
+    Render::Renderer::Get().SetWindow(window.get());
+    if (offscreen) Render::Renderer::Get().SetPresent(false);
+    Connect(*window, world, false, false, {});
+    ReplayPlayer player(*replay);
+    StartReplayWorld(world, *replay, content);  // the recorded screen, whatever size the window got
+    // Played at the recorded pace: each frame waits until its recorded time has passed.
+    auto due = std::chrono::steady_clock::now();
+    while (!player.Done() && window->PumpEvents() && !world.QuitRequested()) {
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(player.NextFrameTime()));
+        player.Step(world);
+        std::this_thread::sleep_until(due);
+    }
+    const ReplayVerdict verdict = player.Finish();
+    if (verdict.frames < static_cast<long>(replay->frames.size()) && verdict.firstMismatch < 0) {
+        err << "korvan replay: the window was closed at frame " << verdict.frames << " of " << replay->frames.size() << '\n';
+        return 1;
+    }
+    return ReportVerdict(*replay, verdict, out, err);
 }
 
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err) {

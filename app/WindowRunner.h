@@ -19,6 +19,7 @@ struct WindowRunOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
+    std::optional<std::filesystem::path> record;  // a replay of the run is written there
 };
 
 // Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason).
@@ -34,6 +35,10 @@ struct ScreenshotOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
 };
+
+// Plays a replay back in a window at its recorded frame times, checking it as it goes.
+// Exit code 0 on a match, 1 on a mismatch, 2 when no window can be opened or the file is refused.
+int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& out, std::ostream& err);
 
 // Renders offscreen (no display needed) and saves one PNG. Exit code 0, or 1 with the reason.
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);

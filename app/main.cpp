@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "app/AnalyticsCommand.h"
+#include "app/BalanceCommand.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayerData.h"
+#include "app/ReplayCommand.h"
 #include "app/WindowRunner.h"
 #include "platform/engine/Debug.h"
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     play->add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
     play->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
     play->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
+    std::optional<std::string> record;
+    play->add_option("--record", record, "Write a replay of the run to this file (see `korvan replay`)");
 
     auto* shot = cli.add_subcommand("screenshot", "Render a moment of a level offscreen to a PNG file");
     int shotLevel = 1;
@@ -66,7 +70,12 @@ int main(int argc, char** argv) {
     analytics->add_option("--tail", tail, "Only the last N events")->check(CLI::PositiveNumber);
     analytics->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
 
+    App::BalanceCommand balance(cli, contentDir);
+    App::ReplayCommand replay(cli, contentDir);
+
     CLI11_PARSE(cli, argc, argv);
+    if (balance.Chosen()) return balance.Run(std::cout, std::cerr);
+    if (replay.Chosen()) return replay.Run(std::cout, std::cerr);
 
     if (*analytics) return App::PrintAnalytics(dataDir, analyticsJson, tail, std::cout, std::cerr);
 
@@ -105,6 +114,7 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
+        if (record) options.record = *record;
         rc = App::RunHeadless(options, std::cout, std::cerr);
     } else {
         App::WindowRunOptions options;
@@ -115,6 +125,7 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
+        if (record) options.record = *record;
         rc = App::RunWindow(options, std::cout, std::cerr);
     }
     return rc;

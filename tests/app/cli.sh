@@ -23,4 +23,42 @@ elif echo "$out" | grep -q "no offscreen OpenGL context"; then
 else
     fail "screenshot failed: $out"
 fi
+# The balance report: a CSV with a header and a row per level, a PNG chart; a bad range is named.
+"$korvan" balance --plays 2 --levels 1-2 --jobs 2 --out "$tmp/balance" >"$tmp/balance.txt" 2>&1 || fail "balance failed: $(cat "$tmp/balance.txt")"
+[ "$(wc -l <"$tmp/balance/balance.csv")" -eq 3 ] || fail "balance.csv: $(cat "$tmp/balance/balance.csv")"
+[ "$(head -c 4 "$tmp/balance/balance.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "balance.png is not a PNG"
+grep -q "plays/s" "$tmp/balance.txt" || fail "no summary: $(cat "$tmp/balance.txt")"
+"$korvan" balance --plays 3 --levels 7-8 --jobs 1 --seed 9 --out "$tmp/balance1" >/dev/null 2>&1 || fail "balance on one job failed"
+"$korvan" balance --plays 3 --levels 7-8 --jobs 4 --seed 9 --out "$tmp/balance4" >/dev/null 2>&1 || fail "balance on four jobs failed"
+cmp -s "$tmp/balance1/balance.csv" "$tmp/balance4/balance.csv" || fail "the CSV depends on --jobs: $(diff "$tmp/balance1/balance.csv" "$tmp/balance4/balance.csv")"
+out=$("$korvan" balance --levels 3-30 --out "$tmp/balance" 2>&1) && fail "--levels 3-30 accepted"
+echo "$out" | grep -q '"3-30"' || fail "the error does not name the range: $out"
+# A recorded run replays to the same hashes, headless and in an (offscreen) window; a damaged
+# file is refused with its name.
+"$korvan" play --headless --bot --levels 1 --seed 4 --data-dir "$tmp/rec" --record "$tmp/run.replay" >/dev/null 2>&1 || fail "recording failed"
+out=$("$korvan" replay "$tmp/run.replay" --headless 2>&1) || fail "the replay does not match: $out"
+echo "$out" | grep -q "level 1 ended at frame [0-9]*: state [0-9a-f]* matches" || fail "no level hash: $out"
+"$korvan" play --headless --frames 90 --seed 4 --data-dir "$tmp/rec" --record "$tmp/short.replay" >/dev/null 2>&1 || fail "recording frames failed"
+if out=$(SDL_VIDEODRIVER=offscreen "$korvan" replay "$tmp/short.replay" 2>&1); then
+    echo "$out" | grep -q "replay matches: 90 frames" || fail "window replay: $out"
+elif echo "$out" | grep -q "cannot open a window"; then
+    echo "skipped the window replay: $out"
+else
+    fail "window replay failed: $out"
+fi
+# A window run records its real frame times; they replay too.
+if command -v xvfb-run >/dev/null; then
+    out=$(env -u SDL_VIDEODRIVER xvfb-run -a -s "-screen 0 1080x1920x24" "$korvan" play --bot --frames 300 --data-dir "$tmp/win" \
+        --record "$tmp/window.replay" 2>&1)
+    if [ -s "$tmp/window.replay" ]; then
+        [ "$(grep -c '^dt ' "$tmp/window.replay")" -gt 1 ] || fail "the window run did not keep its frame times"
+        out=$("$korvan" replay "$tmp/window.replay" --headless 2>&1) || fail "the window run does not replay: $out"
+    else
+        echo "skipped the window recording: $out"
+    fi
+fi
+sed 's/^seed 4$/seed 5/' "$tmp/run.replay" >"$tmp/bad.replay"
+out=$("$korvan" replay "$tmp/bad.replay" --headless 2>&1)
+[ $? -eq 2 ] || fail "a damaged replay was not refused with status 2: $out"
+echo "$out" | grep -q "$tmp/bad.replay.*damaged" || fail "the refusal does not name the file: $out"
 echo ok
