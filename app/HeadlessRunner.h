@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/AdSession.h"
 #include "app/DataDirectory.h"
 #include "content/Startup.h"
 
@@ -18,6 +19,7 @@ struct HeadlessOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
+    AdOptions ads;
 };
 
 // Exit code: 0, or 1 when the bot could not finish its levels.

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/AdSession.h"
 #include "app/DataDirectory.h"
 #include "content/Startup.h"
 
@@ -19,6 +20,7 @@ struct WindowRunOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
+    AdOptions ads;
 };
 
 // Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason).

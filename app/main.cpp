@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AdSession.h"
 #include "app/AnalyticsCommand.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     play->add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
     play->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
     play->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
+    App::AdOptions adOptions;
+    App::AddAdOptions(*play, adOptions);
 
     auto* shot = cli.add_subcommand("screenshot", "Render a moment of a level offscreen to a PNG file");
     int shotLevel = 1;
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
+        options.ads = adOptions;
         rc = App::RunHeadless(options, std::cout, std::cerr);
     } else {
         App::WindowRunOptions options;
@@ -115,6 +119,7 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
+        options.ads = adOptions;
         rc = App::RunWindow(options, std::cout, std::cerr);
     }
     return rc;

@@ -17,6 +17,8 @@ void BuildAdsUi(const std::filesystem::path& contentDir) {
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution(Business::Ads::UIBannerStop::r_ReferenceResolution);
     auto* ads = root->AddComponent<Business::Ads::AdsCanvas>();
+    // One ads canvas for the whole run: its start (the dialog, the cold-start app-open) runs once.
+    root->GetWorld().DontDestroyOnLoad(*root);
 
     AdConfigurationResult config = LoadAdConfiguration(AdConfigurationFile(contentDir));
     if (const auto* error = std::get_if<AdConfigurationError>(&config)) {
