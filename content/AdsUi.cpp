@@ -6,6 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/RectTransform.h"
 
 namespace Korvan::Content {
 
@@ -27,6 +28,12 @@ void BuildAdsUi(const std::filesystem::path& contentDir) {
     }
     // At the bottom edge: the game's layout ends there, so banners go at the bottom.
     Entity* stopEntity = Entity::Create("UIBannerStop", &root->GetTransform());
+    auto* rect = stopEntity->AddComponent<RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 0.0f});
+    rect->SetPivot({0.5f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, 0.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
     auto* stop = stopEntity->AddComponent<Business::Ads::UIBannerStop>();
     const auto& ok = std::get<AdConfiguration>(config);
     stop->IsTesting = ok.IsTesting;

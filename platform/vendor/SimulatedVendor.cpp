@@ -1,5 +1,8 @@
 #include "platform/vendor/SimulatedVendor.h"
 
+#include "platform/engine/Time.h"
+#include "platform/engine/World.h"
+
 namespace Korvan::Vendor {
 
 namespace {
@@ -84,7 +87,8 @@ void SimulatedVendor::Call(const char* name, std::optional<VendorFormat> format,
     WireLogEntry e;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        e.t = m_GameTime;
+        // A call is stamped with the game time of the frame that makes it.
+        e.t = Engine::World::HasCurrent() ? Engine::Time::timeAsDouble() : m_GameTime;
         AtLocked(0, std::move(run));
     }
     e.name = name;

@@ -87,6 +87,7 @@ TEST_F(AdsUiTest, ARefusedFileLeavesTheGameWithoutAds) {
 TEST_F(AdsUiTest, TheShippedSceneHasAValidBannerStopAtTheBottom) {
     World().SetBuildList({{"Main", [] { Content::BuildAdsUi(KORVAN_TEST_CONTENT_DIR); }}});
     World().Boot();
+    Frames(2);  // the canvas is laid out
     auto* stop = World().FindObjectOfType<Business::Ads::UIBannerStop>();
     ASSERT_NE(stop, nullptr);
     EXPECT_TRUE(stop->ValidateCanvas());
