@@ -5,11 +5,13 @@
 #include <memory>
 #include <ostream>
 
+#include "app/AdScreens.h"
 #include "app/Bot.h"
 #include "app/PlayerData.h"
 #include "app/RunSeed.h"
 #include "essential/SystemUtility.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/BackKey.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
@@ -33,7 +35,7 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer) {
         window.onPointerUp = [](const Render::PointerEvent& e) { Input::PointerUp(e.position, KindOf(e)); };
     }
     window.onKeyDown = [&world](const Render::KeyEvent& k) {
-        if (k.back && !k.repeat) world.Quit();  // the back key leaves the game
+        if (k.back && !k.repeat) Engine::BackKey::Press();  // a double press opens the exit dialog
     };
     auto pause = [&world](bool paused) {
         world.SetApplicationPaused(paused);
@@ -68,13 +70,19 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     if (!window) return 2;
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());  // the world's screen is the window
-    SeedRun(options.seed);
+    const uint32_t seed = SeedRun(options.seed);
     PlayerDataScope playerData(options.data, err);
+    AdSession ads(world, options.ads, seed, false);
+    if (std::string reason; !ads.Ok(&reason)) {
+        err << "korvan: --ads-log: " << reason << '\n';
+        return 2;
+    }
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Audio::AudioSystem::OpenDevice();
     Connect(*window, world, !options.bot);
     world.Boot();
+    BuildAdScreens(ads);
 
     Bot bot;
     const auto start = std::chrono::steady_clock::now();
@@ -90,6 +98,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
             for (const LevelResult& r : bot.Consume()) out << "level " << r.level << (r.won ? " won" : " lost") << ", score " << r.score << '\n';
         }
         world.Step(dt);
+        ads.View();
     }
     if (options.frames > 0) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -108,20 +117,23 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     if (!window) return 1;
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());
-    SeedRun(options.seed);
+    const uint32_t seed = SeedRun(options.seed);
     // A screenshot plays the requested level from a blank slate and saves nothing.
     Engine::Prefs::OpenInMemory();
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
+    AdSession ads(world, options.ads, seed, false);
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);
     world.Boot();
+    BuildAdScreens(ads);
     Bot bot;
     constexpr float c_Frame = 1.0f / 60.0f;
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
     for (int i = 0; i < frames; ++i) {
         if (options.bot) bot.Tick();
         world.Step(c_Frame);
+        ads.View();
     }
     try {
         Render::Renderer::Get().SavePng(options.out);

@@ -35,6 +35,7 @@ struct ScreenshotOptions {
     int height = 960;
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
+    AdOptions ads;  // no --consent: the privacy dialog stays up
 };
 
 // Renders offscreen (no display needed) and saves one PNG. Exit code 0, or 1 with the reason.

@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     shot->add_option("--size", size, "Image size WIDTHxHEIGHT")->capture_default_str();
     shot->add_option("--seed", shotSeed, "Seed of the random generator");
     shot->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
+    App::AdOptions shotAds;
+    App::AddAdOptions(*shot, shotAds);
 
     auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
     bool analyticsJson = false;
@@ -92,6 +94,7 @@ int main(int argc, char** argv) {
         options.height = height;
         options.seed = shotSeed;
         options.content.contentDir = contentDir;
+        options.ads = shotAds;
         return App::RunScreenshot(options, std::cout, std::cerr);
     }
 

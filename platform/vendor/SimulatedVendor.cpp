@@ -214,6 +214,7 @@ void SimulatedVendor::ShowBanner() {
         std::lock_guard<std::mutex> lock(m_Mutex);
         const Unit& u = m_Units[Index(VendorFormat::Banner)];
         if (u.loaded) m_Screen.banner = VendorScreen::Banner{u.unitId, u.top};
+        ++m_ScreenVersion;
     });
 }
 
@@ -221,6 +222,7 @@ void SimulatedVendor::HideBanner() {
     Call("HideBanner", VendorFormat::Banner, nlohmann::json::object(), [this] {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Screen.banner.reset();
+        ++m_ScreenVersion;
     });
 }
 
@@ -237,6 +239,7 @@ void SimulatedVendor::Show(VendorFormat format) {
                 opens = u.loaded && !fails && !m_Screen.fullScreen;
                 if (u.loaded && !m_Screen.fullScreen) u.loaded = false;  // shown or spoiled: used up
                 if (opens) m_Screen.fullScreen = VendorScreen::FullScreenAd{format, u.unitId, m_Clock, m_Options.fullScreenSeconds};
+                ++m_ScreenVersion;
             }
             UnitCallback(format, opens ? "OnAdOpening" : "OnAdFailedToShow");
         });
@@ -250,6 +253,7 @@ void SimulatedVendor::Destroy(VendorFormat format) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Units[Index(format)].loaded = false;
         if (format == VendorFormat::Banner) m_Screen.banner.reset();
+        ++m_ScreenVersion;
     });
 }
 
@@ -262,6 +266,7 @@ void SimulatedVendor::CloseFullScreenAd() {
             std::lock_guard<std::mutex> inner(m_Mutex);
             ad = m_Screen.fullScreen;
             m_Screen.fullScreen.reset();
+            ++m_ScreenVersion;
             now = m_Clock;
         }
         if (!ad) return;
@@ -285,6 +290,7 @@ void SimulatedVendor::ShowDialog(std::shared_ptr<IPrivacyCallback> callback) {
             m_PrivacyCallback = callback;
             stored = m_Consent;
             if (!stored) m_Screen.consentDialog = true;
+            ++m_ScreenVersion;
         }
         // An answer kept from an earlier start comes at once, without a dialog.
         if (stored) AnswerConsent(*stored);
@@ -299,6 +305,7 @@ void SimulatedVendor::AnswerConsent(bool consent) {
         {
             std::lock_guard<std::mutex> inner(m_Mutex);
             m_Screen.consentDialog = false;
+            ++m_ScreenVersion;
             cb = m_PrivacyCallback;
         }
         if (!cb) return;
@@ -342,6 +349,7 @@ void SimulatedVendor::OnAppExit(std::shared_ptr<IExitCallback> callback) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_ExitCallback = callback;
         m_Screen.exitDialog = true;
+        ++m_ScreenVersion;
     });
 }
 
@@ -352,6 +360,7 @@ void SimulatedVendor::AnswerExit(bool confirm) {
         {
             std::lock_guard<std::mutex> inner(m_Mutex);
             m_Screen.exitDialog = false;
+            ++m_ScreenVersion;
             cb = std::move(m_ExitCallback);
         }
         if (!cb) return;

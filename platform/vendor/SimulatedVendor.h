@@ -16,6 +16,7 @@
 // answers fails after c_LoadTimeout), OnAdOpening / OnAdClosed around a shown ad, OnRewarded
 // before a rewarded ad closes, OnAdFailedToShow for a show without a loaded ad, a Load accepted
 // after a Destroy without a new Init.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,8 @@ public:
     double Clock() const;
 
     VendorScreen Screen() const;
+    // Rises with every change of Screen(), so a viewer reads it only when it changed.
+    uint64_t ScreenVersion() const { return m_ScreenVersion.load(std::memory_order_acquire); }
     WireLog& Log() { return *m_Log; }
     const SimulatedVendorOptions& Options() const { return m_Options; }
 
@@ -183,6 +186,7 @@ private:
     std::shared_ptr<IExitCallback> m_ExitCallback;
     std::optional<bool> m_Consent;
     VendorScreen m_Screen;
+    std::atomic<uint64_t> m_ScreenVersion{0};
 
     std::thread m_Thread;  // last: starts when everything above exists
 };
