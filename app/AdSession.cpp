@@ -46,7 +46,7 @@ void AddAdOptions(CLI::App& play, AdOptions& o) {
     play.add_option("--ad-latency", o.latency, "Seconds until a load is answered, MIN-MAX")
         ->check([&o](const std::string& text) -> std::string {
             auto range = ParseRange(text);
-            if (!range) return "--ad-latency must be MIN-MAX in seconds (0 <= MIN <= MAX), e.g. 0.5-2, not \"" + text + "\"";
+            if (!range) return "must be MIN-MAX in seconds (0 <= MIN <= MAX), e.g. 0.5-2, not \"" + text + "\"";
             o.latencyMin = range->first;
             o.latencyMax = range->second;
             return {};
