@@ -5,6 +5,9 @@
 #include <memory>
 #include <ostream>
 
+#include <SDL.h>
+
+#include "app/AdInspector.h"
 #include "app/AdScreens.h"
 #include "app/Bot.h"
 #include "app/PlayerData.h"
@@ -26,7 +29,7 @@ Input::PointerKind KindOf(const Render::PointerEvent& e) { return e.touch ? Inpu
 
 // Feeds the window's pointer to the input layer, so a drag is a slide; pauses the game while
 // the window is in the background.
-void Connect(Render::Window& window, Engine::World& world, bool feedPointer) {
+void Connect(Render::Window& window, Engine::World& world, bool feedPointer, AdInspector& inspector) {
     if (feedPointer) {
         window.onPointerDown = [](const Render::PointerEvent& e) { Input::PointerDown(e.position, KindOf(e)); };
         window.onPointerMove = [](const Render::PointerEvent& e) {
@@ -34,8 +37,9 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer) {
         };
         window.onPointerUp = [](const Render::PointerEvent& e) { Input::PointerUp(e.position, KindOf(e)); };
     }
-    window.onKeyDown = [&world](const Render::KeyEvent& k) {
+    window.onKeyDown = [&inspector](const Render::KeyEvent& k) {
         if (k.back && !k.repeat) Engine::BackKey::Press();  // a double press opens the exit dialog
+        if (k.keyCode == SDLK_F2 && !k.repeat) inspector.Toggle();
     };
     auto pause = [&world](bool paused) {
         world.SetApplicationPaused(paused);
@@ -79,8 +83,11 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     }
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
+    // The frame is shown here, so the inspector can draw over it first.
+    Render::Renderer::Get().SetPresent(false);
     Audio::AudioSystem::OpenDevice();
-    Connect(*window, world, !options.bot);
+    AdInspector inspector(ads);
+    Connect(*window, world, !options.bot, inspector);
     world.Boot();
     BuildAdScreens(ads);
 
@@ -99,6 +106,8 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         }
         world.Step(dt);
         ads.View();
+        inspector.Draw();
+        window->Present();
     }
     if (options.frames > 0) {
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -130,13 +139,26 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Bot bot;
     constexpr float c_Frame = 1.0f / 60.0f;
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
+    AdInspector inspector(ads);
+    if (options.inspector) inspector.Toggle();
     for (int i = 0; i < frames; ++i) {
         if (options.bot) bot.Tick();
         world.Step(c_Frame);
         ads.View();
     }
     try {
-        Render::Renderer::Get().SavePng(options.out);
+        if (options.inspector) {
+            inspector.Draw();  // a new ImGui window stays hidden for its first frame
+            world.Step(c_Frame);
+            inspector.Draw();
+            Render::Screenshot shot;
+            shot.width = window->Width();
+            shot.height = window->Height();
+            shot.rgba = AdInspector::ReadShownFrame(shot.width, shot.height);
+            Render::Renderer::SavePng(shot, options.out);
+        } else {
+            Render::Renderer::Get().SavePng(options.out);
+        }
     } catch (const std::exception& e) {
         err << "korvan screenshot: " << e.what() << '\n';
         return 1;

@@ -36,6 +36,7 @@ struct ScreenshotOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     AdOptions ads;  // no --consent: the privacy dialog stays up
+    bool inspector = false;  // the ad inspector drawn over the last frame
 };
 
 // Renders offscreen (no display needed) and saves one PNG. Exit code 0, or 1 with the reason.

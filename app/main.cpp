@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
     shot->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
     App::AdOptions shotAds;
     App::AddAdOptions(*shot, shotAds);
+    bool shotInspector = false;
+    shot->add_flag("--inspector", shotInspector, "Draw the ad inspector over the picture");
 
     auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
     bool analyticsJson = false;
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
         options.seed = shotSeed;
         options.content.contentDir = contentDir;
         options.ads = shotAds;
+        options.inspector = shotInspector;
         return App::RunScreenshot(options, std::cout, std::cerr);
     }
 

@@ -30,8 +30,15 @@ void WireLog::Write(WireLogEntry entry) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     // Flushed per line: the log is what is left to read when a run ends badly.
     if (m_File.is_open()) m_File << Line(entry) << '\n' << std::flush;
+    ++m_Counts[entry.format + "/" + entry.name];
     m_Recent.push_back(std::move(entry));
     if (m_Recent.size() > c_KeptEntries) m_Recent.pop_front();
+}
+
+int WireLog::Count(const std::string& format, const std::string& name) const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_Counts.find(format + "/" + name);
+    return it == m_Counts.end() ? 0 : it->second;
 }
 
 std::vector<WireLogEntry> WireLog::Recent() const {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -32,11 +33,14 @@ public:
     // The last entries, oldest first.
     std::vector<WireLogEntry> Recent() const;
     static std::string Line(const WireLogEntry& entry);
+    // How many entries of this name (and format, "" for none) were written.
+    int Count(const std::string& format, const std::string& name) const;
 
 private:
     mutable std::mutex m_Mutex;
     std::ofstream m_File;
     std::deque<WireLogEntry> m_Recent;
+    std::map<std::string, int> m_Counts;  // "format/name"
 };
 
 }  // namespace Korvan::Vendor
