@@ -115,7 +115,12 @@ void AdSession::AnswerConsent(bool consent) {
 
 void AdSession::View() {
     if (!m_Vendor) return;
+    // Most frames nothing changed and no ad is up: no copy of the screen.
+    const uint64_t version = m_Vendor->ScreenVersion();
+    if (version == m_SeenVersion && !m_FullScreenUp) return;
+    m_SeenVersion = version;
     const Vendor::VendorScreen screen = m_Vendor->Screen();
+    m_FullScreenUp = screen.fullScreen.has_value();
     if (screen.consentDialog && m_ViewerConsent) {
         AnswerConsent(*m_ViewerConsent);
         m_ViewerConsent.reset();  // one answer per dialog

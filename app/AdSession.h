@@ -69,6 +69,8 @@ private:
     bool m_Headless = false;
     std::optional<bool> m_ViewerConsent;
     bool m_ClosingAd = false;
+    uint64_t m_SeenVersion = ~0ull;
+    bool m_FullScreenUp = false;
     int m_Interstitials = 0;
     Engine::Subscriptions m_Subscriptions;
 };
