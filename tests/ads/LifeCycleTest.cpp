@@ -54,6 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConsentTest,
 TEST_F(LifeCycleTest, SignInCallsTheWrapperInOrder) {
     StartLifeCycle();
     EXPECT_EQ(sdk->calls, (std::vector<std::string>{"Init", "OnUserAgreed", "OnStartLogin"}));
+    Step(5);  // the hub's network creation ends (a world that ends while it waits a frame leaks it)
 }
 
 TEST_F(LifeCycleTest, AnOfflineStartRetriesOnlyEveryMinuteOfGameTime) {
