@@ -9,6 +9,7 @@
 #include "ads/AdHub.h"
 #include "essential/GameStateInfo.h"
 #include "essential/SystemUtility.h"
+#include "platform/engine/BackKey.h"
 #include "platform/engine/Prefs.h"
 #include "platform/render/Button.h"
 #include "platform/render/RectTransform.h"
@@ -109,6 +110,25 @@ TEST_F(AdScreensTest, AFullScreenAdCoversThePausedGameUntilItsCloseButton) {
     Step(3);
     EXPECT_FALSE(screens->FullScreen->ActiveSelf());
     EXPECT_FALSE(Essential::SystemUtility::IsPaused());
+}
+
+TEST_F(AdScreensTest, TwoQuickBackPressesOpenTheExitDialogAndLeaveQuits) {
+    App::AdOptions options;
+    options.consent = "accept";
+    Start(options);
+    for (bool leave : {false, true}) {
+        Engine::BackKey::Press();
+        Step(20);
+        Engine::BackKey::Press();
+        Step(3);
+        ASSERT_TRUE(screens->Exit->ActiveSelf()) << "leave: " << leave;
+        Click(*screens->Exit, leave ? "Leave" : "Stay");
+        Step(3);
+        EXPECT_FALSE(screens->Exit->ActiveSelf());
+        EXPECT_EQ(World().QuitRequested(), leave);
+        Step(90);  // more than the double-tap time
+    }
+    EXPECT_EQ(Count("", "OnExit"), 2);
 }
 
 }  // namespace
