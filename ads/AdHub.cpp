@@ -8,6 +8,7 @@
 #include "ads/Banner.h"
 #include "ads/BannerLoader.h"
 #include "ads/Net.h"
+#include "ads/UIBannerStop.h"
 #include "essential/Analytics.h"
 #include "essential/SystemUtility.h"
 #include "platform/engine/Debug.h"
@@ -78,6 +79,11 @@ void AdHub::ImproveBannerParams(float stopScreenY) {
     Internal::Banner::SetStopScreenY(stopScreenY);
     const float half = static_cast<float>(Engine::Screen::height() / 2);
     Internal::Banner::SetBannerPosition(stopScreenY < half ? BannerPosition::Bottom : BannerPosition::Top);
+}
+
+void AdHub::Load(AdPrivacy& adPrivacy, UIBannerStop& uiBannerStop) {
+    ImproveBannerParams(uiBannerStop.GetScreenY());
+    Load(uiBannerStop.IsTesting, &adPrivacy, uiBannerStop.AdNetworkParams);
 }
 
 void AdHub::Load(bool isTesting, AdPrivacy* adPrivacy, std::vector<AdNetworkParam> adNetworkParams) {

@@ -22,6 +22,8 @@
 
 namespace Korvan::Business::Ads {
 
+class UIBannerStop;
+
 class AdHub {
 public:
     static AdHub& Singleton() { return Engine::World::Current().Context<AdHub>(); }
@@ -36,8 +38,9 @@ public:
     Engine::Event<uint32_t> Rewarded;
     Engine::Event<> RewardClosed;
 
-    // Start-up. The entry that takes the banner stop comes with the stop; it places the banners
-    // with ImproveBannerParams(stop's screen y) and then calls this one.
+    // Start-up from the banner stop: places the banners by the stop's screen y, then starts with
+    // its test flag and network list.
+    void Load(AdPrivacy& adPrivacy, UIBannerStop& uiBannerStop);
     void Load(bool isTesting, AdPrivacy* adPrivacy, std::vector<AdNetworkParam> adNetworkParams);
     // Banners go at the bottom when the stop lies below half the screen height (integer half),
     // else at the top. Must run before the networks are created.

@@ -1,5 +1,6 @@
 #include "ads/AdRule.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/Time.h"
@@ -30,6 +31,11 @@ void AdRule::InitRemoteSettings(Internal::AdFormat adFormat) {
 }
 
 float AdRule::GetInterval() const { return m_IntervalSetting ? m_IntervalSetting->Remote() : c_DefaultInterval; }
+
+float AdRule::SecondsUntilAllowed() const {
+    if (m_AdFormat == Internal::AdFormat::AppOpen && m_IsAppOpenFirstShow) return 0;
+    return std::max(0.0f, GetInterval() - (Engine::Time::time() - m_ShowTime));
+}
 
 bool AdRule::CanInterstitialShow() const { return GetInterval() < Engine::Time::time() - m_ShowTime; }
 

@@ -30,6 +30,8 @@ public:
     Internal::AdFormat Format() const { return m_AdFormat; }
     // Null until Init.
     const Essential::RemoteSetting<float>* IntervalSetting() const { return m_IntervalSetting.get(); }
+    // For tools: seconds of game time until a show is allowed (0 once it is).
+    float SecondsUntilAllowed() const;
 
 private:
     friend struct Rules;

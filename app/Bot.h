@@ -28,6 +28,7 @@ struct LevelResult {
     int stars = 0;
     int multiplier = 0;  // 0 when lost
     int score = 0;
+    std::optional<bool> interstitial;  // with ads: an interstitial was shown at the restart before it
 };
 
 class Bot {

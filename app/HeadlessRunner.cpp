@@ -20,6 +20,11 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     Engine::World world;
     const uint32_t seed = SeedRun(options.seed);
     PlayerDataScope playerData(options.data, err);
+    AdSession ads(world, options.ads, seed, true);
+    if (std::string reason; !ads.Ok(&reason)) {
+        err << "korvan: --ads-log: " << reason << '\n';
+        return 2;
+    }
     Content::ConfigureWorld(world, options.content);
     std::unique_ptr<StateEcho> echo;
     if (!options.bot) echo = std::make_unique<StateEcho>(out);
@@ -38,10 +43,16 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         return false;
     };
     world.Boot();
+    // A run ends through the application's quit, as a closed window does (the ads are destroyed).
+    struct QuitAtEnd {
+        Engine::World& world;
+        ~QuitAtEnd() { world.Quit(); }
+    } quitAtEnd{world};
 
     if (!options.bot) {
         for (int i = 0; i < options.frames && !world.QuitRequested(); ++i) {
             world.Step(c_HeadlessFrame);
+            ads.View();
             if (recorder) recorder->AfterStep(world, c_HeadlessFrame);
         }
         return saveRecording() ? 0 : 1;
@@ -52,11 +63,13 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (recorder) bot.Feed = [&](const TapeEvent& e) { recorder->Feed(e); };
     BotPlayResult run = PlayWithBot(
         world, bot, options.levels,
-        [&](const LevelResult& r) {
+        [&](LevelResult r) {
             if (progress) err << "\r\033[K";
+            if (ads.Platform()) r.interstitial = ads.TakeInterstitialsOpened() > 0;
             out << (options.json ? FormatLevelJson(r) : FormatLevelLine(r)) << '\n' << std::flush;
         },
         [&](const BotPlayResult& sofar) {
+            ads.View();
             if (recorder) recorder->AfterStep(world, c_HeadlessFrame);
             if (progress && sofar.frames % 30 == 0)
                 err << "\rplaying level " << sofar.levels.size() + 1 << " of " << options.levels << " ..." << std::flush;

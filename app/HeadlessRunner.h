@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/AdSession.h"
 #include "app/DataDirectory.h"
 #include "content/Startup.h"
 
@@ -20,6 +21,7 @@ struct HeadlessOptions {
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
     std::optional<std::filesystem::path> record;  // a replay of the run is written there
+    AdOptions ads;
 };
 
 // Exit code: 0, or 1 when the bot could not finish its levels or the replay could not be written.

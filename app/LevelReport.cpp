@@ -9,12 +9,14 @@ std::string FormatLevelLine(const LevelResult& r) {
     char line[160];
     std::snprintf(line, sizeof line, "level %2d  %-4s  balloons %3d  stars %d  x%d  score %d", r.level, r.won ? "won" : "lost",
                   r.balloons, r.stars, r.multiplier, r.score);
+    if (r.interstitial) return std::string(line) + (*r.interstitial ? "  interstitial" : "");
     return line;
 }
 
 std::string FormatLevelJson(const LevelResult& r) {
     nlohmann::json j{{"level", r.level},       {"result", r.won ? "won" : "lost"}, {"balloons", r.balloons},
                      {"stars", r.stars},       {"multiplier", r.multiplier},       {"score", r.score}};
+    if (r.interstitial) j["interstitial"] = *r.interstitial;
     return j.dump();
 }
 

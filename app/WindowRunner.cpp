@@ -9,11 +9,16 @@
 #include <string_view>
 #include <thread>
 
+#include <SDL.h>
+
+#include "app/AdInspector.h"
+#include "app/AdScreens.h"
 #include "app/Bot.h"
 #include "app/PlayerData.h"
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/BackKey.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
@@ -28,8 +33,9 @@ Input::PointerKind KindOf(const Render::PointerEvent& e) { return e.touch ? Inpu
 
 // Feeds the window's pointer to the input layer, so a drag is a slide, and pauses the game
 // while the window is in the background; both through `feed`, which may record them. A replay
-// follows neither: its recording is its only input.
-void Connect(Render::Window& window, Engine::World& world, bool feedPointer, bool followFocus, std::function<void(const TapeEvent&)> feed) {
+// follows neither: its recording is its only input. F2 toggles the ad inspector when there is one.
+void Connect(Render::Window& window, Engine::World& world, bool feedPointer, bool followFocus, std::function<void(const TapeEvent&)> feed,
+             AdInspector* inspector) {
     if (!feed) feed = ApplyTapeEvent;
     if (feedPointer) {
         window.onPointerDown = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Down, e.position, KindOf(e)}); };
@@ -38,8 +44,9 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer, boo
         };
         window.onPointerUp = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Up, e.position, KindOf(e)}); };
     }
-    window.onKeyDown = [&world](const Render::KeyEvent& k) {
-        if (k.back && !k.repeat) world.Quit();  // the back key leaves the game
+    window.onKeyDown = [inspector](const Render::KeyEvent& k) {
+        if (k.back && !k.repeat) Engine::BackKey::Press();  // a double press opens the exit dialog
+        if (inspector && k.keyCode == SDLK_F2 && !k.repeat) inspector->Toggle();
     };
     if (followFocus) {
         auto pause = [feed](bool paused) { feed({paused ? TapeEvent::Kind::Pause : TapeEvent::Kind::Resume, {}, Input::PointerKind::Mouse}); };
@@ -72,8 +79,15 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     Engine::Screen::SetSize(window->Width(), window->Height());  // the world's screen is the window
     const uint32_t seed = SeedRun(options.seed);
     PlayerDataScope playerData(options.data, err);
+    AdSession ads(world, options.ads, seed, false);
+    if (std::string reason; !ads.Ok(&reason)) {
+        err << "korvan: --ads-log: " << reason << '\n';
+        return 2;
+    }
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
+    // The frame is shown here, so the inspector can draw over it first.
+    Render::Renderer::Get().SetPresent(false);
     Audio::AudioSystem::OpenDevice();
     std::optional<ReplayRecorder> recorder;
     std::function<void(const TapeEvent&)> feed;
@@ -85,8 +99,10 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         recorder.emplace(seed, options.content);
         feed = [&recorder](const TapeEvent& e) { recorder->Feed(e); };
     }
-    Connect(*window, world, !options.bot, true, feed);
+    AdInspector inspector(ads);
+    Connect(*window, world, !options.bot, true, feed, &inspector);
     world.Boot();
+    BuildAdScreens(ads);
 
     Bot bot;
     bot.Feed = feed;
@@ -103,6 +119,9 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
             for (const LevelResult& r : bot.Consume()) out << "level " << r.level << (r.won ? " won" : " lost") << ", score " << r.score << '\n';
         }
         world.Step(dt);
+        ads.View();
+        inspector.Draw();
+        window->Present();
         if (recorder) recorder->AfterStep(world, dt);
     }
     if (recorder) {
@@ -139,7 +158,7 @@ int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOpt
     Engine::World world;
     Render::Renderer::Get().SetWindow(window.get());
     if (offscreen) Render::Renderer::Get().SetPresent(false);
-    Connect(*window, world, false, false, {});
+    Connect(*window, world, false, false, {}, nullptr);
     ReplayPlayer player(*replay);
     StartReplayWorld(world, *replay, content);  // the recorded screen, whatever size the window got
     // Played at the recorded pace: each frame waits until its recorded time has passed.
@@ -166,23 +185,39 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     if (!window) return 1;
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());
-    SeedRun(options.seed);
+    const uint32_t seed = SeedRun(options.seed);
     // A screenshot plays the requested level from a blank slate and saves nothing.
     Engine::Prefs::OpenInMemory();
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
+    AdSession ads(world, options.ads, seed, false);
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);
     world.Boot();
+    BuildAdScreens(ads);
     Bot bot;
     constexpr float c_Frame = 1.0f / 60.0f;
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
+    AdInspector inspector(ads);
+    if (options.inspector) inspector.Toggle();
     for (int i = 0; i < frames; ++i) {
         if (options.bot) bot.Tick();
         world.Step(c_Frame);
+        ads.View();
     }
     try {
-        Render::Renderer::Get().SavePng(options.out);
+        if (options.inspector) {
+            inspector.Draw();  // a new ImGui window stays hidden for its first frame
+            world.Step(c_Frame);
+            inspector.Draw();
+            Render::Screenshot shot;
+            shot.width = window->Width();
+            shot.height = window->Height();
+            shot.rgba = AdInspector::ReadShownFrame(shot.width, shot.height);
+            Render::Renderer::SavePng(shot, options.out);
+        } else {
+            Render::Renderer::Get().SavePng(options.out);
+        }
     } catch (const std::exception& e) {
         err << "korvan screenshot: " << e.what() << '\n';
         return 1;

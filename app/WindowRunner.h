@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <optional>
 
+#include "app/AdSession.h"
 #include "app/DataDirectory.h"
 #include "content/Startup.h"
 
@@ -20,6 +21,7 @@ struct WindowRunOptions {
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
     std::optional<std::filesystem::path> record;  // a replay of the run is written there
+    AdOptions ads;
 };
 
 // Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason).
@@ -34,6 +36,8 @@ struct ScreenshotOptions {
     int height = 960;
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
+    AdOptions ads;  // no --consent: the privacy dialog stays up
+    bool inspector = false;  // the ad inspector drawn over the last frame
 };
 
 // Plays a replay back in a window at its recorded frame times, checking it as it goes.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AdSession.h"
 #include "app/AnalyticsCommand.h"
 #include "app/BalanceCommand.h"
 #include "app/DataDirectory.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     play->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
     play->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
     std::optional<std::string> record;
-    play->add_option("--record", record, "Write a replay of the run to this file (see `korvan replay`)");
+    play->add_option("--record", record, "Write a replay of the run to this file (see `korvan replay`); a recorded run plays without ads");
+    App::AdOptions adOptions;
+    App::AddAdOptions(*play, adOptions);
 
     auto* shot = cli.add_subcommand("screenshot", "Render a moment of a level offscreen to a PNG file");
     int shotLevel = 1;
@@ -62,6 +65,10 @@ int main(int argc, char** argv) {
     shot->add_option("--size", size, "Image size WIDTHxHEIGHT")->capture_default_str();
     shot->add_option("--seed", shotSeed, "Seed of the random generator");
     shot->add_option("--content-dir", contentDir, "Directory of the level files")->capture_default_str();
+    App::AdOptions shotAds;
+    App::AddAdOptions(*shot, shotAds);
+    bool shotInspector = false;
+    shot->add_flag("--inspector", shotInspector, "Draw the ad inspector over the picture");
 
     auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
     bool analyticsJson = false;
@@ -98,6 +105,8 @@ int main(int argc, char** argv) {
         options.height = height;
         options.seed = shotSeed;
         options.content.contentDir = contentDir;
+        options.ads = shotAds;
+        options.inspector = shotInspector;
         return App::RunScreenshot(options, std::cout, std::cerr);
     }
 
@@ -114,7 +123,11 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
-        if (record) options.record = *record;
+        options.ads = adOptions;
+        if (record) {
+            options.record = *record;
+            options.ads.enabled = false;  // a replay has no ad platform to answer it the same way
+        }
         rc = App::RunHeadless(options, std::cout, std::cerr);
     } else {
         App::WindowRunOptions options;
@@ -125,7 +138,11 @@ int main(int argc, char** argv) {
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
-        if (record) options.record = *record;
+        options.ads = adOptions;
+        if (record) {
+            options.record = *record;
+            options.ads.enabled = false;
+        }
         rc = App::RunWindow(options, std::cout, std::cerr);
     }
     return rc;

@@ -1,5 +1,6 @@
 #include "content/MainScene.h"
 
+#include "content/AdsUi.h"
 #include "content/GameTemplates.h"
 #include "content/LevelAssets.h"
 #include "content/Startup.h"
@@ -20,6 +21,7 @@ void BuildMainScene(const std::filesystem::path& contentDir) {
     Entity* view = Entity::Create("View");
     view->AddComponent<Essential::View>();
     BuildUiCanvas(*view);
+    BuildAdsUi(contentDir);
     auto* tree = Entity::Create("AssetTree")->AddComponent<Game::AssetTree>();
     BuildGameTemplates(*tree);
     LevelLibrary::Singleton().Load(contentDir, c_LevelCount, *tree);

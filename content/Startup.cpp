@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/xiaomi/MiOauthInitializer.h"
 #include "content/ContentWiring.h"
 #include "content/LevelScene.h"
 #include "content/MainScene.h"
@@ -36,6 +37,7 @@ void ConfigureWorld(Engine::World& world, const ContentOptions& options) {
     world.AddStartupHookAfterSceneLoad(&Essential::Internal::AnalyticsInitializer::InitAnalytics);
     world.AddStartupHookAfterSceneLoad(&Essential::AnalyticsBehaviour::Lay);
     world.AddStartupHookAfterSceneLoad(&SDK::HapticsBehaviour::Lay);
+    world.AddStartupHookAfterSceneLoad(&Business::Ads::Internal::XiaoMi::MiOauthInitializer::Lay);
 }
 
 }  // namespace Korvan::Content

@@ -61,4 +61,18 @@ sed 's/^seed 4$/seed 5/' "$tmp/run.replay" >"$tmp/bad.replay"
 out=$("$korvan" replay "$tmp/bad.replay" --headless 2>&1)
 [ $? -eq 2 ] || fail "a damaged replay was not refused with status 2: $out"
 echo "$out" | grep -q "$tmp/bad.replay.*damaged" || fail "the refusal does not name the file: $out"
+# Bad ad options are refused naming the option; an unwritable wire log names the file.
+for bad in "--ad-fill 1.5" "--ad-latency 2-1" "--ad-latency fast" "--ad-show-fail -0.1" "--consent maybe"; do
+    out=$("$korvan" play --headless --frames 1 --data-dir "$tmp/ads" $bad 2>&1) && fail "$bad accepted"
+    echo "$out" | grep -q -- "${bad%% *}" || fail "the error does not name ${bad%% *}: $out"
+done
+out=$("$korvan" play --headless --frames 1 --data-dir "$tmp/ads" --ads-log "$tmp/none/wire.jsonl" 2>&1) && fail "an unwritable --ads-log accepted"
+echo "$out" | grep -q "$tmp/none/wire.jsonl" || fail "the error does not name the log: $out"
+# With ads, the bot's JSON lines say whether an interstitial came before each level.
+out=$("$korvan" play --headless --bot --levels 2 --json --seed 5 --data-dir "$tmp/ads" --ads-log "$tmp/wire.jsonl" 2>&1) || fail "bot run with ads: $out"
+[ "$(echo "$out" | grep -c '"interstitial":')" = 2 ] || fail "no interstitial key per level: $out"
+grep -q '"name":"InitAdSDK"' "$tmp/wire.jsonl" || fail "the wire log has no InitAdSDK"
+grep -q '"name":"DestroyBanner"' "$tmp/wire.jsonl" || fail "the run did not end through the quit"
+out=$("$korvan" play --headless --bot --levels 1 --json --data-dir "$tmp/noads" --no-ads 2>&1) || fail "--no-ads run: $out"
+echo "$out" | grep -q '"interstitial"' && fail "--no-ads still reports interstitials: $out"
 echo ok

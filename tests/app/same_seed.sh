@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The same seed gives the same run, and --json prints one object per level with the agreed keys.
+# The same seed gives the same run (the simulated ad platform included), and --json prints one object per level with the agreed keys.
 set -euo pipefail
 korvan=$1
 tmp=$(mktemp -d)
@@ -12,7 +12,8 @@ python3 - "$tmp/a.txt" <<'PY'
 import json, sys
 for line in open(sys.argv[1]):
     o = json.loads(line)
-    assert set(o) == {"level", "result", "balloons", "stars", "multiplier", "score"}, o
+    assert set(o) == {"level", "result", "balloons", "stars", "multiplier", "score", "interstitial"}, o
+    assert isinstance(o["interstitial"], bool), o
     assert o["result"] in ("won", "lost"), o
     if o["result"] == "lost":
         assert o["multiplier"] == 0, o
