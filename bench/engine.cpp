@@ -79,8 +79,8 @@ struct VirtualEmpty : VirtualBase {
 // One whole frame of a world holding 10,000 enabled behaviours with an empty Update.
 void BM_Frame_10kBehaviours(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
+    World world;  // prefs live in the world
     Prefs::OpenInMemory();
-    World world;
     for (int i = 0; i < 10000; ++i) Entity::Create("e")->AddComponent<Empty>();
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm up: Start, list merges
     long before = g_Allocations.load();
@@ -105,6 +105,53 @@ void BM_Frame_10kVirtualCalls(benchmark::State& state) {
 BENCHMARK(BM_Frame_10kBehaviours);
 BENCHMARK(BM_Frame_10kVirtualCalls);
 
+// Component look-ups on an entity with a transform and three other components, asking for the
+// last one; the floor is loading a pointer kept beside the entity.
+struct Body : Behaviour {};
+struct Shape : Behaviour {};
+struct Ball final : Shape {};
+struct Label final : Behaviour {};
+
+struct LookupEntity {
+    World world;
+    Entity* entity;
+    Ball* ball;
+    LookupEntity() {
+        Debug::SetEchoToStderr(false);
+        entity = world.CreateEntity("e");
+        entity->AddComponent<Body>();
+        entity->AddComponent<Label>();
+        ball = entity->AddComponent<Ball>();
+    }
+};
+void BM_GetComponent_ExactType(benchmark::State& state) {
+    LookupEntity s;
+    Entity* e = s.entity;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(e->GetComponent<Ball>());
+    }
+}
+void BM_GetComponent_BaseType(benchmark::State& state) {
+    LookupEntity s;
+    Entity* e = s.entity;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(e->GetComponent<Shape>());
+    }
+}
+void BM_GetComponent_DirectPointerLoad(benchmark::State& state) {
+    LookupEntity s;
+    LookupEntity* held = &s;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(held);
+        benchmark::DoNotOptimize(held->ball);
+    }
+}
+BENCHMARK(BM_GetComponent_ExactType);
+BENCHMARK(BM_GetComponent_BaseType);
+BENCHMARK(BM_GetComponent_DirectPointerLoad);
+
 struct Ticker {
     int64_t calls = 0;
     void Tick() { ++calls; }
@@ -114,8 +161,9 @@ struct Ticker {
 World& TimerWorld() {
     static World* world = [] {
         Debug::SetEchoToStderr(false);
+        auto* w = new World();  // prefs live in the world
         Prefs::OpenInMemory();
-        return new World();
+        return w;
     }();
     return *world;
 }

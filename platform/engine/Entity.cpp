@@ -12,7 +12,11 @@ Entity* Entity::Create(std::string name, Transform* parent) {
 
 Entity::~Entity() {
     // Components go in reverse order of attachment; the transform (attached first) goes last.
-    while (!m_Components.empty()) m_Components.pop_back();
+    while (!m_Components.empty()) {
+        ForgetLookup();
+        m_Components.pop_back();
+    }
+    ForgetLookup();
 }
 
 void Entity::SetLayer(int layer) {

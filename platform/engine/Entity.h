@@ -51,9 +51,23 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : m_Components)
-            if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // The last answer is kept: components only join at the end, so the first match stays
+            // the first until it goes (pending, or deleted: then the world forgets it).
+            const size_t want = detail::c_TypeSlot<std::remove_const_t<T>>;
+            if (m_LookupSlot == want && !m_LookupHit->IsDestroyPending()) return static_cast<T*>(m_LookupHit);
+            for (const auto& c : m_Components)
+                if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) {
+                    m_LookupSlot = want;
+                    m_LookupHit = c.get();
+                    return t;
+                }
+            return nullptr;
+        } else {
+            for (const auto& c : m_Components)
+                if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -121,6 +135,10 @@ private:
         ((GetComponent<Ts>() ? void() : void(AddComponent<Ts>())), ...);
     }
 
+    void ForgetLookup() const {
+        m_LookupSlot = static_cast<size_t>(-1);
+        m_LookupHit = nullptr;
+    }
     void Attach(std::unique_ptr<Component> c, size_t typeSlot, int order, unsigned hooks,
                 std::unique_ptr<Component> (*cloner)(const Component&));
     template <class F>
@@ -139,6 +157,9 @@ private:
     size_t m_ComponentHoles = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
+    // The last GetComponent answer: the asked type's slot and the component found.
+    mutable size_t m_LookupSlot = static_cast<size_t>(-1);
+    mutable Component* m_LookupHit = nullptr;
 };
 
 template <class F>

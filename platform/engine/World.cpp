@@ -419,6 +419,7 @@ void World::FlushDestroyed() {
         auto& v = owner.m_Components;
         if (c->m_IndexInEntity < v.size() && v[c->m_IndexInEntity].get() == c) {
             c->m_Destroyed = true;
+            if (owner.m_LookupHit == c) owner.ForgetLookup();
             v[c->m_IndexInEntity].reset();
             ++owner.m_ComponentHoles;
             holed.push_back(&owner);

@@ -79,6 +79,26 @@ TEST_F(ComponentLookupTest, FindObjectsOfTypeWalksEveryRootAndChildByBaseType) {
     EXPECT_EQ(world->FindObjectsOfType<Round>(true).size(), 2u);
 }
 
+TEST_F(ComponentLookupTest, TheFirstLiveMatchIsFoundWhileComponentsComeAndGo) {
+    Entity* e = Entity::Create("e");
+    auto* a = e->AddComponent<Round>();
+    auto* b = e->AddComponent<Ball>();
+    EXPECT_EQ(e->GetComponent<Round>(), a);
+    auto* c = e->AddComponent<Round>();  // joins behind: the first match stays the first
+    EXPECT_EQ(e->GetComponent<Round>(), a);
+    world->DestroyImmediate(a);
+    EXPECT_EQ(e->GetComponent<Round>(), b);
+    EXPECT_EQ(e->GetComponent<Ball>(), b);
+    world->Destroy(b);
+    EXPECT_EQ(e->GetComponent<Round>(), c);
+    EXPECT_EQ(e->GetComponent<Ball>(), nullptr);
+    Frames();
+    world->DestroyImmediate(c);
+    EXPECT_EQ(e->GetComponent<Round>(), nullptr);
+    auto* d = e->AddComponent<Round>();
+    EXPECT_EQ(e->GetComponent<Round>(), d);
+}
+
 TEST(ComponentLookupWorldsTest, EachWorldLearnsTheSameAnswers) {
     for (int i = 0; i < 2; ++i) {
         World world;
