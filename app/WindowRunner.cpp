@@ -119,7 +119,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Bot bot;
     constexpr float c_Frame = 1.0f / 60.0f;
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
+    // Only the last frame is drawn: the ones before it would be thrown away.
     for (int i = 0; i < frames; ++i) {
+        Render::Renderer::Get().SetDrawing(i + 1 == frames);
         if (options.bot) bot.Tick();
         world.Step(c_Frame);
     }
