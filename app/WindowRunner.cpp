@@ -200,7 +200,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
     AdInspector inspector(ads);
     if (options.inspector) inspector.Toggle();
+    // Only the last frame is drawn: the ones before it would be thrown away.
     for (int i = 0; i < frames; ++i) {
+        Render::Renderer::Get().SetDrawing(i + 1 == frames);
         if (options.bot) bot.Tick();
         world.Step(c_Frame);
         ads.View();

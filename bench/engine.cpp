@@ -3,6 +3,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
+#include <chrono>
 #include <boost/signals2.hpp>
 #include <cstdlib>
 #include <functional>
@@ -58,7 +59,17 @@ void BM_Event_Signals2(benchmark::State& state) {
     for (auto _ : state) sig(1);
     benchmark::DoNotOptimize(sinks[0].sum);
 }
+// The fairest peer: signals2 with its single-threaded mutex.
+void BM_Event_Signals2DummyMutex(benchmark::State& state) {
+    using Signal = boost::signals2::signal_type<void(int), boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type;
+    std::vector<Sink> sinks(static_cast<size_t>(state.range(0)));
+    Signal sig;
+    for (auto& s : sinks) sig.connect([&s](int v) { s.On(v); });
+    for (auto _ : state) sig(1);
+    benchmark::DoNotOptimize(sinks[0].sum);
+}
 BENCHMARK(BM_Event_Korvan)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(BM_Event_Signals2DummyMutex)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Event_VectorOfFunction)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Event_Signals2)->Arg(1)->Arg(8)->Arg(64);
 
@@ -79,8 +90,8 @@ struct VirtualEmpty : VirtualBase {
 // One whole frame of a world holding 10,000 enabled behaviours with an empty Update.
 void BM_Frame_10kBehaviours(benchmark::State& state) {
     Debug::SetEchoToStderr(false);
+    World world;  // prefs live in the world
     Prefs::OpenInMemory();
-    World world;
     for (int i = 0; i < 10000; ++i) Entity::Create("e")->AddComponent<Empty>();
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm up: Start, list merges
     long before = g_Allocations.load();
@@ -105,6 +116,53 @@ void BM_Frame_10kVirtualCalls(benchmark::State& state) {
 BENCHMARK(BM_Frame_10kBehaviours);
 BENCHMARK(BM_Frame_10kVirtualCalls);
 
+// Component look-ups on an entity with a transform and three other components, asking for the
+// last one; the floor is loading a pointer kept beside the entity.
+struct Body : Behaviour {};
+struct Shape : Behaviour {};
+struct Ball final : Shape {};
+struct Label final : Behaviour {};
+
+struct LookupEntity {
+    World world;
+    Entity* entity;
+    Ball* ball;
+    LookupEntity() {
+        Debug::SetEchoToStderr(false);
+        entity = world.CreateEntity("e");
+        entity->AddComponent<Body>();
+        entity->AddComponent<Label>();
+        ball = entity->AddComponent<Ball>();
+    }
+};
+void BM_GetComponent_ExactType(benchmark::State& state) {
+    LookupEntity s;
+    Entity* e = s.entity;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(e->GetComponent<Ball>());
+    }
+}
+void BM_GetComponent_BaseType(benchmark::State& state) {
+    LookupEntity s;
+    Entity* e = s.entity;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(e);
+        benchmark::DoNotOptimize(e->GetComponent<Shape>());
+    }
+}
+void BM_GetComponent_DirectPointerLoad(benchmark::State& state) {
+    LookupEntity s;
+    LookupEntity* held = &s;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(held);
+        benchmark::DoNotOptimize(held->ball);
+    }
+}
+BENCHMARK(BM_GetComponent_ExactType);
+BENCHMARK(BM_GetComponent_BaseType);
+BENCHMARK(BM_GetComponent_DirectPointerLoad);
+
 struct Ticker {
     int64_t calls = 0;
     void Tick() { ++calls; }
@@ -114,8 +172,9 @@ struct Ticker {
 World& TimerWorld() {
     static World* world = [] {
         Debug::SetEchoToStderr(false);
+        auto* w = new World();  // prefs live in the world
         Prefs::OpenInMemory();
-        return new World();
+        return w;
     }();
     return *world;
 }
@@ -129,17 +188,23 @@ void BM_Frame_PendingTimers(benchmark::State& state) {
     for (int i = 0; i < waiting; ++i)
         Korvan::Essential::DelayTimer::Create(1e6f + static_cast<float>(i), Callback<>(&ticker, &Ticker::Tick));
     world.Step(1.0f / 60.0f);
+    // Timed in batches with manual timing: pausing the clock every frame costs more than a frame.
+    constexpr int c_Batch = 64;
     for (auto _ : state) {
-        state.PauseTiming();
-        for (int i = 0; i < firing; ++i) Korvan::Essential::DelayTimer::Create(0.001f, Callback<>(&ticker, &Ticker::Tick));
-        state.ResumeTiming();
-        world.Step(1.0f / 60.0f);
+        double seconds = 0;
+        for (int b = 0; b < c_Batch; ++b) {
+            for (int i = 0; i < firing; ++i) Korvan::Essential::DelayTimer::Create(0.001f, Callback<>(&ticker, &Ticker::Tick));
+            const auto t0 = std::chrono::steady_clock::now();
+            world.Step(1.0f / 60.0f);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        state.SetIterationTime(seconds / c_Batch);
     }
     benchmark::DoNotOptimize(ticker.calls);
     for (auto* t : world.FindObjectsOfType<Korvan::Essential::DelayTimer>()) t->Stop();
     world.Step(1.0f / 60.0f);
 }
-BENCHMARK(BM_Frame_PendingTimers)->Args({0, 0})->Args({10000, 0})->Args({10000, 10})->Args({10000, 100})->Args({0, 100});
+BENCHMARK(BM_Frame_PendingTimers)->UseManualTime()->Args({0, 0})->Args({10000, 0})->Args({10000, 10})->Args({10000, 100})->Args({0, 100});
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -42,6 +42,8 @@ public:
     bool IsActiveAndEnabled() const { return m_Live; }
     // Gets frame updates: active and enabled, started, not pending destruction.
     bool IsRunning() const { return m_Runs; }
+    // The type slot of this component's exact type (see TypeSlot.h).
+    size_t TypeSlot() const { return m_TypeSlot; }
 
     template <class T>
     T* GetComponent() const;
@@ -76,6 +78,7 @@ private:
     friend class Entity;
     Entity* m_Entity = nullptr;
     size_t m_IndexInEntity = 0;
+    size_t m_TypeSlot = static_cast<size_t>(-1);
     int m_Order = 0;
     unsigned m_Hooks = 0;  // which of Update/LateUpdate/FixedUpdate the type overrides
     bool m_Registered = false;

@@ -12,7 +12,11 @@ Entity* Entity::Create(std::string name, Transform* parent) {
 
 Entity::~Entity() {
     // Components go in reverse order of attachment; the transform (attached first) goes last.
-    while (!m_Components.empty()) m_Components.pop_back();
+    while (!m_Components.empty()) {
+        ForgetLookup();
+        m_Components.pop_back();
+    }
+    ForgetLookup();
 }
 
 void Entity::SetLayer(int layer) {
@@ -29,10 +33,11 @@ void Entity::SetActive(bool active) {
     m_World->OnActiveChanged(*this);
 }
 
-void Entity::Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
+void Entity::Attach(std::unique_ptr<Component> c, size_t typeSlot, int order, unsigned hooks,
                     std::unique_ptr<Component> (*cloner)(const Component&)) {
     Component& ref = *c;
     ref.m_Entity = this;
+    ref.m_TypeSlot = typeSlot;
     ref.m_Order = order;
     ref.m_Hooks = hooks;
     ref.m_Cloner = cloner;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TypeSlot.h"
 
 namespace Korvan::Engine {
 
@@ -45,21 +46,57 @@ public:
         if constexpr (requires { typename T::RequiredComponents; }) AddMissing(typename T::RequiredComponents{});
         auto c = std::make_unique<T>();
         T* raw = c.get();
-        Attach(std::move(c), detail::ExecutionOrderOf<T>(), detail::HooksOf<T>(), &detail::CloneOf<T>);
+        Attach(std::move(c), detail::c_TypeSlot<T>, detail::ExecutionOrderOf<T>(), detail::HooksOf<T>(), &detail::CloneOf<T>);
         return raw;
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
-        return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            // The last answer is kept: components only join at the end, so the first match stays
+            // the first until it goes (pending, or deleted: then the world forgets it).
+            const size_t want = detail::c_TypeSlot<std::remove_const_t<T>>;
+            if (m_LookupSlot == want && !m_LookupHit->IsDestroyPending()) return static_cast<T*>(m_LookupHit);
+            for (const auto& c : m_Components)
+                if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) {
+                    m_LookupSlot = want;
+                    m_LookupHit = c.get();
+                    return t;
+                }
+            return nullptr;
+        } else {
+            for (const auto& c : m_Components)
+                if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_Components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+            if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
         return out;
+    }
+    // `c` (a component of this world, or null) as a T, or null: what dynamic_cast answers, found
+    // by the component's type slot; a T that is not a component type goes through dynamic_cast.
+    template <class T>
+    T* As(Component* c) const {
+        if constexpr (!std::is_base_of_v<Component, T>) {
+            return dynamic_cast<T*>(c);
+        } else {
+            if (!c) return nullptr;
+            const size_t want = detail::c_TypeSlot<std::remove_const_t<T>>;
+            if (c->m_TypeSlot == want) return static_cast<T*>(c);
+            if constexpr (std::is_final_v<T>) {
+                return nullptr;
+            } else {
+                const bool is = m_TypeMatches->Matches(c->m_TypeSlot, want, [c] { return dynamic_cast<T*>(c) != nullptr; });
+                return is ? static_cast<T*>(c) : nullptr;
+            }
+        }
+    }
+    template <class T>
+    const T* As(const Component* c) const {
+        return As<const T>(const_cast<Component*>(c));
     }
     // Depth first through this entity and its descendants; inactive ones only when asked.
     template <class T>
@@ -98,12 +135,17 @@ private:
         ((GetComponent<Ts>() ? void() : void(AddComponent<Ts>())), ...);
     }
 
-    void Attach(std::unique_ptr<Component> c, int order, unsigned hooks,
+    void ForgetLookup() const {
+        m_LookupSlot = static_cast<size_t>(-1);
+        m_LookupHit = nullptr;
+    }
+    void Attach(std::unique_ptr<Component> c, size_t typeSlot, int order, unsigned hooks,
                 std::unique_ptr<Component> (*cloner)(const Component&));
     template <class F>
     void Walk(bool includeInactive, F&& f) const;
 
     World* m_World = nullptr;
+    ComponentTypeMatches* m_TypeMatches = nullptr;  // the world's
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;
@@ -115,6 +157,9 @@ private:
     size_t m_ComponentHoles = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
+    // The last GetComponent answer: the asked type's slot and the component found.
+    mutable size_t m_LookupSlot = static_cast<size_t>(-1);
+    mutable Component* m_LookupHit = nullptr;
 };
 
 template <class F>

@@ -14,22 +14,52 @@ Vector3 DivideSafe(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-void Transform::Changed() { m_Version = GetEntity().GetWorld().NextTransformVersion(); }
-
-uint64_t Transform::Version() const {
-    uint64_t v = m_Version;
-    for (const Transform* p = m_Parent; p; p = p->m_Parent) v = std::max(v, p->m_Version);
-    return v;
+void Transform::Changed() {
+    m_Version = GetEntity().GetWorld().NextTransformVersion();
+    Invalidate();
 }
 
-Vector3 Transform::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+void Transform::Invalidate() {
+    if (m_Stale) return;
+    m_Stale = true;
+    for (Transform* child : m_Children) child->Invalidate();
+}
+
+void Transform::Revalidate() const {
+    if (!m_Stale) return;
+    if (m_Parent) m_Parent->Revalidate();
+    m_ChainVersion = m_Parent ? std::max(m_Version, m_Parent->m_ChainVersion) : m_Version;
+    m_Cached = 0;
+    m_Stale = false;
+}
+
+uint64_t Transform::Version() const {
+    Revalidate();
+    return m_ChainVersion;
+}
+
+Vector3 Transform::Position() const {
+    Revalidate();
+    if (!(m_Cached & c_Position)) {
+        m_WorldPosition = m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+        m_Cached |= c_Position;
+    }
+    return m_WorldPosition;
+}
 
 void Transform::SetPosition(Vector3 p) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(p) : p;
     Changed();
 }
 
-Quaternion Transform::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
+Quaternion Transform::Rotation() const {
+    Revalidate();
+    if (!(m_Cached & c_Rotation)) {
+        m_WorldRotation = m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
+        m_Cached |= c_Rotation;
+    }
+    return m_WorldRotation;
+}
 
 void Transform::SetRotation(Quaternion q) {
     m_LocalRotation = (m_Parent ? m_Parent->Rotation().Inverse() * q : q).Normalized();
@@ -37,7 +67,12 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::LossyScale() const {
-    return m_Parent ? Vector3::Scale(m_Parent->LossyScale(), m_LocalScale) : m_LocalScale;
+    Revalidate();
+    if (!(m_Cached & c_Scale)) {
+        m_WorldScale = m_Parent ? Vector3::Scale(m_Parent->LossyScale(), m_LocalScale) : m_LocalScale;
+        m_Cached |= c_Scale;
+    }
+    return m_WorldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -136,6 +171,7 @@ void Transform::DetachFromParent() {
     auto& s = m_Parent->m_Children;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     m_Parent = nullptr;
+    Invalidate();
 }
 
 }  // namespace Korvan::Engine

@@ -66,6 +66,10 @@ private:
     friend class World;
     friend class Entity;
     void Changed();
+    // Marks the cached world values of this transform and its descendants stale.
+    void Invalidate();
+    // Brings the cache up to date with the parents (recomputed lazily, item by item).
+    void Revalidate() const;
     void DetachFromParent();
 
     Vector3 m_LocalPosition;
@@ -74,6 +78,17 @@ private:
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     uint64_t m_Version = 0;
+
+    // World values computed from the locals up the parent chain, kept until this transform or an
+    // ancestor changes. They are the very results the uncached walk gives: the same operations
+    // in the same order. A stale transform's descendants are stale too, so marking stops early.
+    enum CachedItem : uint8_t { c_Position = 1, c_Rotation = 2, c_Scale = 4 };
+    mutable bool m_Stale = true;
+    mutable uint8_t m_Cached = 0;
+    mutable uint64_t m_ChainVersion = 0;
+    mutable Vector3 m_WorldPosition;
+    mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_WorldScale;
 };
 
 }  // namespace Korvan::Engine

@@ -202,6 +202,7 @@ void World::DoSceneLoad(int buildIndex) {
 Entity* World::CreateEntity(std::string name, Transform* parent) {
     std::unique_ptr<Entity> owned(new Entity());
     owned->m_World = this;
+    owned->m_TypeMatches = &m_ComponentTypes;
     Entity* e = owned.get();
     e->m_Name = std::move(name);
     e->m_WorldIndex = m_Entities.size();
@@ -239,6 +240,7 @@ void World::SetParentInternal(Transform& child, Transform* parent) {
         child.DetachFromParent();
     else
         RemoveRoot(e);
+    child.Invalidate();
     if (parent) {
         child.m_Parent = parent;
         parent->m_Children.push_back(&child);
@@ -277,7 +279,7 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
         if (!copy) continue;
         ctx.Map(c.get(), copy.get());
         created.push_back(copy.get());
-        e->Attach(std::move(copy), c->m_Order, c->m_Hooks, c->m_Cloner);
+        e->Attach(std::move(copy), c->m_TypeSlot, c->m_Order, c->m_Hooks, c->m_Cloner);
     }
     for (const Transform* child : ot.m_Children) {
         if (child->GetEntity().IsDestroyPending()) continue;
@@ -310,6 +312,7 @@ Entity* World::Instantiate(const Entity& original, Transform* parent) {
         t.m_LocalPosition = parent ? from.m_LocalPosition : from.Position();
         t.m_LocalRotation = parent ? from.m_LocalRotation : from.Rotation();
         if (!parent) t.m_LocalScale = from.LossyScale();
+        t.Invalidate();
     });
 }
 
@@ -416,6 +419,7 @@ void World::FlushDestroyed() {
         auto& v = owner.m_Components;
         if (c->m_IndexInEntity < v.size() && v[c->m_IndexInEntity].get() == c) {
             c->m_Destroyed = true;
+            if (owner.m_LookupHit == c) owner.ForgetLookup();
             v[c->m_IndexInEntity].reset();
             ++owner.m_ComponentHoles;
             holed.push_back(&owner);

@@ -20,6 +20,7 @@
 #include "platform/engine/Entity.h"
 #include "platform/engine/Scheduler.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/TypeSlot.h"
 
 namespace Korvan::Engine {
 
@@ -43,13 +44,6 @@ private:
     friend class World;
     World* m_World = nullptr;
 };
-
-namespace detail {
-// A small dense id per type, so a world finds its context objects and systems by index.
-size_t NextTypeSlot();
-template <class T>
-inline const size_t c_TypeSlot = NextTypeSlot();
-}  // namespace detail
 
 // Befriended by types that only a world may create (their `Singleton` returns the world's one).
 struct ContextAccess {
@@ -274,6 +268,7 @@ private:
     std::vector<std::unique_ptr<ContextBase>> m_Contexts;  // in order of creation
     std::vector<void*> m_ContextSlots;                     // by type slot
     std::vector<void*> m_SystemSlots;                      // by type slot
+    ComponentTypeMatches m_ComponentTypes;                 // which exact types are which asked ones
 
     std::vector<SceneDefinition> m_BuildList;
     std::vector<std::function<void()>> m_BeforeHooks, m_AfterHooks;

@@ -135,6 +135,7 @@ struct PhysicsWorld::Impl {
     uint64_t matrixVersion = ~uint64_t{0};
     std::vector<uint64_t> overlaps;  // trigger pairs overlapping after the last step, sorted
     std::vector<ColliderProxy*> bodyProxies;  // the proxies that shape dynamic bodies
+    std::function<void(const Collider&, const Collider&)> contactObserver;
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
@@ -416,6 +417,9 @@ struct PhysicsWorld::Impl {
             auto b = byId.find(static_cast<uint32_t>(key & 0xFFFFFFFFu));
             if (a != byId.end() && b != byId.end()) pairs.emplace_back(a->second->ref, b->second->ref);
         }
+        if (contactObserver)
+            for (auto& [a, b] : pairs)
+                if (a && b) contactObserver(*a, *b);
         for (auto& [a, b] : pairs) {
             if (!Deliver(a, b)) continue;
             Deliver(b, a);
@@ -540,5 +544,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody& body) {
 }
 
 void PhysicsWorld::RigidbodyChanged() { m->structureDirty = true; }
+
+void PhysicsWorld::SetContactObserver(std::function<void(const Collider&, const Collider&)> observer) {
+    m->contactObserver = std::move(observer);
+}
 
 }  // namespace Korvan::Engine

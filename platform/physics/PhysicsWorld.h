@@ -6,6 +6,7 @@
 // colliders and bodies that came, went or changed), dynamic bodies get their forces, Bullet steps,
 // dynamic bodies write their poses back, and trigger pairs that started to overlap in this step are
 // reported to both sides (Component::OnTriggerEnter) once, in a stable order.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     void AddRigidbody(Rigidbody& body);
     void RemoveRigidbody(Rigidbody& body);
     void RigidbodyChanged();
+
+    // Hears each trigger pair that started to overlap in a step, in reporting order, before it is
+    // reported (contact logs for comparing runs). Empty removes it.
+    void SetContactObserver(std::function<void(const Collider&, const Collider&)> observer);
 
 private:
     struct Impl;

@@ -51,15 +51,15 @@ void Collect(const Transform& t, const glm::mat4& parent, Drawables& scene) {
     for (const auto& c : e.Components()) {
         const Component* comp = c.get();
         if (!comp || comp->IsDestroyPending() || !comp->Enabled()) continue;
-        if (const auto* mr = dynamic_cast<const MeshRenderer*>(comp)) {
+        if (const auto* mr = e.As<MeshRenderer>(comp)) {
             scene.meshes.push_back(Place(*mr, e, model));
-        } else if (const auto* cam = dynamic_cast<const Camera*>(comp)) {
+        } else if (const auto* cam = e.As<Camera>(comp)) {
             scene.cameras.push_back(cam);
-        } else if (const auto* text = dynamic_cast<const Text*>(comp)) {
+        } else if (const auto* text = e.As<Text>(comp)) {
             if (!uiElement) scene.texts.push_back({text, model});
-        } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(comp)) {
+        } else if (const auto* ps = e.As<ParticleSystem>(comp)) {
             if (ps->particleCount() > 0) scene.particles.push_back(ps);
-        } else if (const auto* lr = dynamic_cast<const LineRenderer*>(comp)) {
+        } else if (const auto* lr = e.As<LineRenderer>(comp)) {
             if (lr->positionCount() >= 2) scene.lines.push_back({lr, model});
         }
     }

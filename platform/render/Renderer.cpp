@@ -68,6 +68,10 @@ void Renderer::WindowClosing() {
 
 void Renderer::Render() {
     if (!m_Window || !m_Pass) return;
+    if (!m_Drawing) {
+        if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) ui->Layout();
+        return;
+    }
     m_Window->MakeCurrent();
     m_Stats = {};
     const int w = m_Window->Width(), h = m_Window->Height();

@@ -62,6 +62,9 @@ public:
     Window* window() const { return m_Window; }
     // Whether Render() also shows the frame in the window (default true).
     void SetPresent(bool present) { m_Present = present; }
+    // Whether Render() draws at all (default true). When off, a frame only lays out the UI, as a
+    // drawn one does, so the game sees the same; the last drawn frame stays readable.
+    void SetDrawing(bool drawing) { m_Drawing = drawing; }
 
     void Render() override;
 
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<GlPass> m_Pass;  // while attached to a window
     Window* m_Window = nullptr;
     bool m_Present = true;
+    bool m_Drawing = true;
     RenderStats m_Stats;
 };
 

@@ -86,3 +86,81 @@ TEST(RandomTest, RangesHonourTheirBounds) {
     Random::InitState(7);
     EXPECT_EQ(Random::Range(0, 1000), first) << "the same seed replays the same draws";
 }
+
+namespace {
+// A chain root -> mid -> leaf with the given locals.
+struct Chain {
+    Transform *root, *mid, *leaf;
+};
+Chain MakeChain() {
+    Chain c;
+    c.root = &Entity::Create("root")->GetTransform();
+    c.mid = &Entity::Create("mid", c.root)->GetTransform();
+    c.leaf = &Entity::Create("leaf", c.mid)->GetTransform();
+    c.root->SetLocalPosition({3, -1, 2});
+    c.root->SetLocalRotation(Quaternion::Euler(10, 35, -20));
+    c.mid->SetLocalPosition({0.5f, 2, -4});
+    c.mid->SetLocalScale({2, 0.5f, 1.5f});
+    c.leaf->SetLocalPosition({1, 1, 1});
+    c.leaf->SetLocalRotation(Quaternion::Euler(0, 0, 70));
+    return c;
+}
+// A fresh copy of `leaf`'s chain, never asked for its world pose before.
+Transform& TwinOf(const Transform& leaf) {
+    std::vector<const Transform*> up;
+    for (const Transform* t = &leaf; t; t = t->Parent()) up.insert(up.begin(), t);
+    Transform* parent = nullptr;
+    for (const Transform* t : up) {
+        Transform& twin = Entity::Create("twin", parent)->GetTransform();
+        twin.SetLocalPosition(t->LocalPosition());
+        twin.SetLocalRotation(t->LocalRotation());
+        twin.SetLocalScale(t->LocalScale());
+        parent = &twin;
+    }
+    return *parent;
+}
+void ExpectSamePose(const Transform& a, const Transform& b) {
+    EXPECT_EQ(a.Position(), b.Position());
+    const Quaternion qa = a.Rotation(), qb = b.Rotation();
+    EXPECT_TRUE(qa.x == qb.x && qa.y == qb.y && qa.z == qb.z && qa.w == qb.w);
+    EXPECT_EQ(a.LossyScale(), b.LossyScale());
+}
+}  // namespace
+
+TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeUpTheChain) {
+    struct Case {
+        const char* name;
+        void (*change)(Chain&);
+    };
+    const Case cases[] = {
+        {"root moves", [](Chain& c) { c.root->SetPosition({-7, 4, 1}); }},
+        {"root turns", [](Chain& c) { c.root->Rotate({0, 45, 0}); }},
+        {"mid scales", [](Chain& c) { c.mid->SetLocalScale({1, 3, 1}); }},
+        {"leaf moves in world space", [](Chain& c) { c.leaf->Translate({1, 0, 0}, true); }},
+        {"mid re-parented to the root of another chain",
+         [](Chain& c) { c.mid->SetParent(MakeChain().mid, false); }},
+        {"mid becomes a root keeping its pose", [](Chain& c) { c.mid->SetParent(nullptr, true); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Chain c = MakeChain();
+        ExpectSamePose(*c.leaf, TwinOf(*c.leaf));  // fills the caches of the whole chain
+        const uint64_t before = c.leaf->Version();
+        k.change(c);
+        EXPECT_GT(c.leaf->Version(), before);
+        ExpectSamePose(*c.leaf, TwinOf(*c.leaf));
+        ExpectSamePose(*c.mid, TwinOf(*c.mid));
+    }
+}
+
+TEST_F(TransformTest, InstantiatedCopyHasItsOwnWorldPose) {
+    Chain c = MakeChain();
+    const Vector3 original = c.leaf->Position();
+    Entity* copy = Instantiate(c.mid->GetEntity());  // at the root, keeping the world pose
+    Transform& copyLeaf = *copy->GetTransform().GetChild(0);
+    EXPECT_EQ(copy->GetTransform().Parent(), nullptr);
+    ExpectNear(copyLeaf.Position(), original);
+    copy->GetTransform().SetPosition({0, 0, 0});
+    ExpectSamePose(copyLeaf, TwinOf(copyLeaf));
+    EXPECT_EQ(c.leaf->Position(), original);
+}

@@ -81,6 +81,21 @@ TEST_F(TriggerTest, KinematicPinEntersStaticAndKinematicTriggersOnceEach) {
     EXPECT_EQ(Log(pin), (std::vector<std::string>{"Static", "Kinematic"}));
 }
 
+TEST_F(TriggerTest, TheContactObserverHearsEachStartedPairOnceInReportingOrder) {
+    Entity* pin = MakePin({0, 1, 0});
+    MakeTrigger("Static", {0, 0, 0});
+    MakeTrigger("Kinematic", {0, -1, 0}, true);
+    std::vector<std::string> heard;
+    World().System<PhysicsWorld>().SetContactObserver(
+        [&](const Collider& a, const Collider& b) { heard.push_back(a.Name() + "+" + b.Name()); });
+    Sweep(pin, 1, -2, 60);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Pin+Static", "Pin+Kinematic"}));
+    World().System<PhysicsWorld>().SetContactObserver({});
+    Sweep(pin, -2, 1, 60);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(Log(pin), (std::vector<std::string>{"Static", "Kinematic", "Kinematic", "Static"}));
+}
+
 TEST_F(TriggerTest, PairReportsAgainOnlyAfterItStoppedOverlapping) {
     Entity* pin = MakePin({0, 1, 0});
     Entity* balloon = MakeTrigger("Balloon", {0, 0, 0});

@@ -321,5 +321,53 @@ TEST_F(RenderTest, SavePngWritesAPngAndNamesAFileItCannotWrite) {
     }
 }
 
+// Moves and relabels itself every frame, so a frame drawn late shows whether it saw them all.
+class Drifter : public Behaviour {
+public:
+    void Update() override {
+        ++m_Frames;
+        GetTransform().SetPosition({-2.0f + 0.3f * static_cast<float>(m_Frames), 0.5f * std::sin(static_cast<float>(m_Frames)), 0});
+        if (auto* text = GetComponent<Text>()) text->SetText(std::to_string(m_Frames));
+    }
+
+private:
+    int m_Frames = 0;
+};
+
+TEST_F(RenderTest, AFrameDrawnOnlyAtTheEndMatchesOneDrawnAfterEveryFrame) {
+    OrthoCamera();
+    auto build = [] {
+        Entity* root = Entity::Create("Scene");
+        MeshRenderer* ball = nullptr;
+        Entity* e = Entity::Create("Ball", &root->GetTransform());
+        ball = e->AddComponent<MeshRenderer>();
+        ball->SetMesh("Sphere");
+        auto m = std::make_shared<Material>("red");
+        m->SetColor(Color::Red());
+        ball->SetSharedMaterial(m);
+        e->AddComponent<Text>()->SetFontSize(0.5f);
+        e->AddComponent<Drifter>();
+        return root;
+    };
+    constexpr int c_Frames = 12;
+    Entity* first = build();
+    Frames(c_Frames);
+    const Screenshot everyFrame = Render::Renderer::Get().ReadPixels();
+    Destroy(first);
+    Frames(1);
+
+    build();
+    Render::Renderer::Get().SetDrawing(false);
+    Frames(c_Frames - 1);
+    const Screenshot stale = Render::Renderer::Get().ReadPixels();  // the last drawn frame stays
+    Render::Renderer::Get().SetDrawing(true);
+    Frames(1);
+    const Screenshot lastOnly = Render::Renderer::Get().ReadPixels();
+    ASSERT_EQ(lastOnly.width, everyFrame.width);
+    EXPECT_TRUE(lastOnly.rgba == everyFrame.rgba);
+    EXPECT_FALSE(stale.rgba == everyFrame.rgba);
+    EXPECT_GT(CountPixels(lastOnly, 0, 0, c_Width, c_Height, [](Screenshot::Rgba p) { return p.r > 200 && p.g < 40; }), 100);
+}
+
 }  // namespace
 }  // namespace Korvan::Testing

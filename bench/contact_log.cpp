@@ -1,0 +1,52 @@
+// Prints every trigger contact of a seeded bot run, frame by frame: two builds give the same
+// lines when their physics reports the same contacts in the same order.
+//   korvan_contact_log [levels=20] [seed=7]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/BotPlay.h"
+#include "app/RunSeed.h"
+#include "content/Startup.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Prefs.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/AnalyticsService.h"
+
+namespace {
+using namespace Korvan;
+
+std::string PathOf(const Engine::Collider& c) {
+    std::string path;
+    for (const Engine::Transform* t = &c.GetTransform(); t; t = t->Parent())
+        path = "/" + t->GetEntity().Name() + path;
+    return path;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int levels = argc > 1 ? std::atoi(argv[1]) : 20;
+    const auto seed = static_cast<uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 7);
+    if (levels < 1) {
+        std::fprintf(stderr, "korvan_contact_log: levels must be at least 1, got %s\n", argv[1]);
+        return 2;
+    }
+    Engine::Debug::SetEchoToStderr(false);
+    Engine::World world;
+    App::SeedRun(seed);
+    Engine::Prefs::OpenInMemory();
+    Services::AnalyticsService::OpenInMemory();
+    Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
+    long frame = 0;
+    long contacts = 0;
+    world.System<Engine::PhysicsWorld>().SetContactObserver([&](const Engine::Collider& a, const Engine::Collider& b) {
+        ++contacts;
+        std::printf("%ld %s %s\n", frame, PathOf(a).c_str(), PathOf(b).c_str());
+    });
+    world.Boot();
+    const App::BotPlayResult run =
+        App::PlayWithBot(world, levels, {}, [&](const App::BotPlayResult& sofar) { frame = sofar.frames; });
+    std::printf("levels %zu frames %ld contacts %ld\n", run.levels.size(), run.frames, contacts);
+    return run.stalled ? 1 : 0;
+}
