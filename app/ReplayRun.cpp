@@ -123,17 +123,23 @@ int ReportVerdict(const Replay& replay, const ReplayVerdict& verdict, std::ostre
     return 1;
 }
 
-int RunReplayHeadless(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& out, std::ostream& err) {
+std::optional<Replay> LoadReplayToPlay(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& err) {
     std::string error;
-    const std::optional<Replay> replay = LoadReplay(file, error);
+    std::optional<Replay> replay = LoadReplay(file, error);
     if (!replay) {
         err << "korvan replay: " << error << '\n';
-        return 2;
+        return std::nullopt;
     }
     if (std::string why = ReplayRefusal(*replay, content); !why.empty()) {
         err << "korvan replay: refusing " << file.string() << ": " << why << '\n';
-        return 2;
+        return std::nullopt;
     }
+    return replay;
+}
+
+int RunReplayHeadless(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& out, std::ostream& err) {
+    const std::optional<Replay> replay = LoadReplayToPlay(file, content, err);
+    if (!replay) return 2;
     Engine::World world;
     StartReplayWorld(world, *replay, content);
     ReplayPlayer player(*replay);

@@ -66,6 +66,8 @@ private:
 
 // Checks that `replay` can be played here: the same version and the same level files. Empty, or why not.
 std::string ReplayRefusal(const Replay& replay, const Content::ContentOptions& content);
+// Loads `file` for playing it back; a damaged file or a refused one is said on `err` (nothing then).
+std::optional<Replay> LoadReplayToPlay(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& err);
 
 // Prints the per-level hashes and the verdict; returns the exit code (0 match, 1 mismatch).
 int ReportVerdict(const Replay& replay, const ReplayVerdict& verdict, std::ostream& out, std::ostream& err);

@@ -138,16 +138,8 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
 }
 
 int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<Replay> replay = LoadReplay(file, error);
-    if (!replay) {
-        err << "korvan replay: " << error << '\n';
-        return 2;
-    }
-    if (std::string why = ReplayRefusal(*replay, content); !why.empty()) {
-        err << "korvan replay: refusing " << file.string() << ": " << why << '\n';
-        return 2;
-    }
+    const std::optional<Replay> replay = LoadReplayToPlay(file, content, err);
+    if (!replay) return 2;
     const bool offscreen = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
     if (offscreen && std::string_view(std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "") != "offscreen") {
         err << "korvan replay: there is no display to open a window on; add --headless\n";

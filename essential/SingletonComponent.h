@@ -2,7 +2,6 @@
 // The single live instance of a scene component type: found in the loaded scenes or created on
 // demand, duplicates destroyed, root instances kept across scene loads. The registration and the
 // shutdown mark belong to the world, so each world has its own singletons.
-#include <mutex>
 #include <string>
 
 #include "platform/engine/Debug.h"
@@ -21,7 +20,6 @@ public:
             Engine::Debug::LogWarning("[Singleton] Instance '" + Engine::FullTypeName<T>() + "' already destroyed. Returning null.");
             return Engine::InstanceRecord<T>::Get(world);
         }
-        std::lock_guard<std::recursive_mutex> lock(s_Lock);
         if (T* live = Engine::InstanceRecord<T>::Get(world)) return live;
         if (T* found = world.FindObjectOfType<T>(true)) {
             Engine::InstanceRecord<T>::RecordFirst(*found);
@@ -49,8 +47,8 @@ public:
     void OnApplicationQuit() override { Engine::InstanceRecord<T>::MarkGone(static_cast<T&>(*this)); }
     void OnDestroy() override { Engine::InstanceRecord<T>::MarkGone(static_cast<T&>(*this)); }
 
-protected:
-    static inline std::recursive_mutex s_Lock;  // guards the search and the creation, per type
+    // No lock guards the search and the creation: a world, and so its registrations, is used from
+    // one thread only.
 };
 
 }  // namespace Korvan::Essential
