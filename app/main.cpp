@@ -11,6 +11,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/PlayerData.h"
 #include "app/ReplayCommand.h"
+#include "app/SamplesCommand.h"
 #include "app/WindowRunner.h"
 #include "platform/engine/Debug.h"
 
@@ -58,9 +59,14 @@ int main(int argc, char** argv) {
     bool shotBot = false;
     std::string shotOut;
     std::optional<uint32_t> shotSeed;
-    shot->add_option("--level", shotLevel, "Level to play")->check(CLI::Range(1, 20));
+    auto* shotLevelOption = shot->add_option("--level", shotLevel, "Level to play")->check(CLI::Range(1, 20));
     shot->add_option("--at", shotAt, "Seconds of game time after start-up")->check(CLI::NonNegativeNumber);
-    shot->add_flag("--bot", shotBot, "Let the bot play until then");
+    auto* shotBotOption = shot->add_flag("--bot", shotBot, "Let the bot play until then");
+    std::string shotSample;
+    shot->add_option("--sample", shotSample, "Render this sample of `korvan samples` instead of a level (default size " +
+                                                 std::string(App::c_SampleSize) + ")")
+        ->excludes(shotLevelOption)
+        ->excludes(shotBotOption);
     shot->add_option("--out", shotOut, "PNG file to write")->required();
     shot->add_option("--size", size, "Image size WIDTHxHEIGHT")->capture_default_str();
     shot->add_option("--seed", shotSeed, "Seed of the random generator");
@@ -79,10 +85,13 @@ int main(int argc, char** argv) {
 
     App::BalanceCommand balance(cli, contentDir);
     App::ReplayCommand replay(cli, contentDir);
+    App::SamplesCommand samples(cli);
 
     CLI11_PARSE(cli, argc, argv);
     if (balance.Chosen()) return balance.Run(std::cout, std::cerr);
     if (replay.Chosen()) return replay.Run(std::cout, std::cerr);
+    if (samples.Chosen()) return samples.Run(std::cout, std::cerr);
+    if (*shot && !shotSample.empty() && shot->count("--size") == 0) size = App::c_SampleSize;
 
     if (*analytics) return App::PrintAnalytics(dataDir, analyticsJson, tail, std::cout, std::cerr);
 
@@ -94,6 +103,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (*shot && !shotSample.empty()) {
+        Engine::Debug::SetEchoMinimum(Engine::LogType::Warning);
+        return App::RunSampleScreenshot({shotSample, shotAt, shotOut, width, height}, std::cout, std::cerr);
+    }
     if (*shot) {
         Engine::Debug::SetEchoMinimum(Engine::LogType::Warning);
         App::ScreenshotOptions options;

@@ -75,4 +75,21 @@ grep -q '"name":"InitAdSDK"' "$tmp/wire.jsonl" || fail "the wire log has no Init
 grep -q '"name":"DestroyBanner"' "$tmp/wire.jsonl" || fail "the run did not end through the quit"
 out=$("$korvan" play --headless --bot --levels 1 --json --data-dir "$tmp/noads" --no-ads 2>&1) || fail "--no-ads run: $out"
 echo "$out" | grep -q '"interstitial"' && fail "--no-ads still reports interstitials: $out"
+# The samples: their names one a line; one renders offscreen; an unknown name is refused with the list.
+names=$("$korvan" samples --list) || fail "samples --list failed"
+[ "$(echo "$names" | wc -l)" -eq 6 ] || fail "samples --list: $names"
+echo "$names" | grep -qx "aiming-line" || fail "samples --list has no aiming-line: $names"
+if out=$(SDL_VIDEODRIVER=offscreen "$korvan" screenshot --sample dots --at 0.5 --out "$tmp/sample.png" 2>&1); then
+    [ "$(head -c 4 "$tmp/sample.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "the sample screenshot is not a PNG"
+elif echo "$out" | grep -q "no offscreen OpenGL context"; then
+    echo "skipped the sample screenshot: $out"
+else
+    fail "sample screenshot failed: $out"
+fi
+for command in "screenshot --sample nope --out $tmp/nope.png" "samples --sample nope"; do
+    out=$("$korvan" $command 2>&1)
+    [ $? -eq 2 ] || fail "$command: an unknown sample was not refused with status 2: $out"
+    echo "$out" | grep -q '"nope".*spline-figure, curve-mesh' || fail "$command: the refusal does not list the samples: $out"
+done
+[ -e "$tmp/nope.png" ] && fail "a refused sample wrote a file"
 echo ok
