@@ -1,9 +1,6 @@
 // A ribbon bent along a curve whose points swing to and fro: CurveMesh copies the curve into the
 // spline after every change and the spline's tiling bends one bar along each curve again.
-//
-// The tiling works in curve space here: its whole-spline segment object is made afresh on every
-// node-list change, and a fresh bender only bends from its first LateUpdate on, after its Start,
-// so a spline rebuilt every frame would never show a whole-spline mesh.
+// One bar per curve (curve space) keeps its segment objects from frame to frame.
 #include <array>
 #include <cmath>
 #include <string>

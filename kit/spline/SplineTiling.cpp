@@ -150,18 +150,28 @@ void SplineTiling::FindOrCreateSegmentMesh(const Splines::Spline& spline, int cu
     if (curveIndex < 0 || index < 0) return;
     const std::string name = c_CurveSpaceSegmentMeshName + std::to_string(index);
     SegmentMesh* segment = FindSegmentMesh(name);
-    if (!segment) segment = CreateSegmentMesh(name);
+    const bool created = !segment;
+    if (created) segment = CreateSegmentMesh(name);
     if (!segment) return;
     SetSerializationFields(*segment);
-    if (Splines::MeshBender* bender = segment->Bender.Get()) bender->SetInterval(spline, curveIndex);
+    if (Splines::MeshBender* bender = segment->Bender.Get()) {
+        bender->SetInterval(spline, curveIndex);
+        if (created) bender->Compute();
+    }
 }
 
 void SplineTiling::FindOrCreateSegmentMeshes(const Splines::Spline& spline) {
     SegmentMesh* segment = FindSegmentMesh(c_SplineSpaceSegmentMeshName);
-    if (!segment) segment = CreateSegmentMesh(c_SplineSpaceSegmentMeshName);
+    const bool created = !segment;
+    if (created) segment = CreateSegmentMesh(c_SplineSpaceSegmentMeshName);
     if (!segment) return;
     SetSerializationFields(*segment);
-    if (Splines::MeshBender* bender = segment->Bender.Get()) bender->SetInterval(spline, 0.0f, 0.0f);
+    if (Splines::MeshBender* bender = segment->Bender.Get()) {
+        bender->SetInterval(spline, 0.0f, 0.0f);
+        // A new object bends at once: with the nodes changing every frame it would be replaced before its
+        // first late update and never show.
+        if (created) bender->Compute();
+    }
 }
 
 SegmentMesh* SplineTiling::CreateSegmentMesh(const std::string& name) {

@@ -120,6 +120,18 @@ TEST_F(SplineTilingTest, WholeSplineModeMakesAFreshSegmentEveryPass) {
     EXPECT_THAT(ChildNames(), ::testing::ElementsAre("SplineSpace_Segment_Mesh_0"));
 }
 
+TEST_F(SplineTilingTest, AFreshWholeSplineSegmentIsBentEvenWhenTheNodesChangeEveryFrame) {
+    Nodes(3);
+    AddTiling(false, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        spline.AddNode({{static_cast<float>(3 + frame), 0, 0}, {static_cast<float>(3 + frame) + 0.3f, 0, 0}});
+        Frames(1);
+        const Splines::MeshBender* bender = Children().front()->GetComponent<Splines::MeshBender>();
+        ASSERT_NE(bender, nullptr);
+        EXPECT_FALSE(bender->Result().vertices.empty()) << "frame " << frame;
+    }
+}
+
 TEST_F(SplineTilingTest, AForeignChildIsDestroyedByTheNextPass) {
     Nodes(3);
     Entity* leftover = Entity::Create("Leftover", &segments.GetTransform());
