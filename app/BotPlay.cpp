@@ -1,6 +1,22 @@
 #include "app/BotPlay.h"
 
+#include "app/RunSeed.h"
+#include "content/Startup.h"
+#include "essential/LevelIndex.h"
+#include "platform/engine/Prefs.h"
+#include "platform/services/AnalyticsService.h"
+
 namespace Korvan::App {
+
+void BootHeadlessGame(Engine::World& world, const HeadlessGame& game) {
+    SeedRun(game.seed);
+    Engine::Prefs::OpenInMemory();
+    Services::AnalyticsService::OpenInMemory();
+    if (game.succeededLevels > 0) Engine::Prefs::SetInt(Essential::LevelIndex::c_SucceedLevelIndexKey, game.succeededLevels);
+    Content::ConfigureWorld(world, {game.contentDir});
+    if (game.beforeBoot) game.beforeBoot(world);
+    world.Boot();
+}
 
 BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<void(const LevelResult&)>& onLevel,
                           const std::function<void(const BotPlayResult&)>& onFrame) {

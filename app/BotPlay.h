@@ -1,6 +1,8 @@
 #pragma once
 // The bot playing levels in one world at a fixed frame time: the loop the headless runner, the
 // tests and the tools share. The world must be configured and booted; it is stepped here.
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,17 @@ struct BotPlayResult {
 
 inline constexpr float c_HeadlessFrame = 1.0f / 60.0f;
 inline constexpr int c_MaxFramesPerLevel = 60 * 240;  // a level that takes four minutes has gone wrong
+
+// A fresh headless game in `world`: every generator of the run seeded, prefs and analytics in
+// memory, the content of `contentDir` configured; `beforeBoot` (may be empty) runs just before
+// the world boots, `succeededLevels` are counted as won already.
+struct HeadlessGame {
+    uint32_t seed = 7;
+    std::filesystem::path contentDir;
+    int succeededLevels = 0;
+    std::function<void(Engine::World&)> beforeBoot;
+};
+void BootHeadlessGame(Engine::World& world, const HeadlessGame& game);
 
 // Plays until `levels` are finished, the bot stalls, the world quits or the frame budget is
 // spent. `onLevel` (may be empty) hears each level as it ends; `onFrame` after every frame.

@@ -8,11 +8,10 @@
 // to hold the two ad canvases (found with a trap in operator new); the ad code allocates none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <iostream>
-#include <new>
 
+#include "bench/AllocationCounter.h"
 #include "ads/AdHub.h"
 #include "ads/xiaomi/MiOauthInitializer.h"
 #include "app/AdScreens.h"
@@ -23,22 +22,6 @@
 #include "platform/render/RectTransform.h"
 #include "platform/engine/World.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace Korvan;
@@ -46,13 +29,13 @@ constexpr float c_Frame = 1.0f / 60.0f;
 
 void Frames(benchmark::State& state, Engine::World& world, App::AdSession* ads) {
     long long frames = 0;
-    const long long before = g_Allocations.load();
+    const long long before = Korvan::Bench::AllocationCount();
     for (auto _ : state) {
         world.Step(c_Frame);
         if (ads) ads->View();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_Allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(Korvan::Bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 
 // The game's own interface canvas, in both worlds: the canvas layout's cost is the game's.

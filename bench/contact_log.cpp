@@ -6,13 +6,9 @@
 #include <string>
 
 #include "app/BotPlay.h"
-#include "app/RunSeed.h"
-#include "content/Startup.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Prefs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/services/AnalyticsService.h"
 
 namespace {
 using namespace Korvan;
@@ -34,17 +30,18 @@ int main(int argc, char** argv) {
     }
     Engine::Debug::SetEchoToStderr(false);
     Engine::World world;
-    App::SeedRun(seed);
-    Engine::Prefs::OpenInMemory();
-    Services::AnalyticsService::OpenInMemory();
-    Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
     long frame = 0;
     long contacts = 0;
-    world.System<Engine::PhysicsWorld>().SetContactObserver([&](const Engine::Collider& a, const Engine::Collider& b) {
-        ++contacts;
-        std::printf("%ld %s %s\n", frame, PathOf(a).c_str(), PathOf(b).c_str());
-    });
-    world.Boot();
+    App::HeadlessGame game;
+    game.seed = seed;
+    game.contentDir = KORVAN_BENCH_CONTENT_DIR;
+    game.beforeBoot = [&](Engine::World& w) {
+        w.System<Engine::PhysicsWorld>().SetContactObserver([&](const Engine::Collider& a, const Engine::Collider& b) {
+            ++contacts;
+            std::printf("%ld %s %s\n", frame, PathOf(a).c_str(), PathOf(b).c_str());
+        });
+    };
+    App::BootHeadlessGame(world, game);
     const App::BotPlayResult run =
         App::PlayWithBot(world, levels, {}, [&](const App::BotPlayResult& sofar) { frame = sofar.frames; });
     std::printf("levels %zu frames %ld contacts %ld\n", run.levels.size(), run.frames, contacts);

@@ -14,13 +14,9 @@
 #include <vector>
 
 #include "app/BotPlay.h"
-#include "app/RunSeed.h"
-#include "content/Startup.h"
 #include "essential/DelayTimer.h"
 #include "essential/GameStateObservable.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Prefs.h"
-#include "platform/services/AnalyticsService.h"
 
 using namespace Korvan;
 using Clock = std::chrono::steady_clock;
@@ -55,11 +51,10 @@ int main(int argc, char** argv) {
     }
     Engine::Debug::SetEchoToStderr(false);
     Engine::World world;
-    App::SeedRun(seed);
-    Engine::Prefs::OpenInMemory();
-    Services::AnalyticsService::OpenInMemory();
-    Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
-    world.Boot();
+    App::HeadlessGame game;
+    game.seed = seed;
+    game.contentDir = KORVAN_BENCH_CONTENT_DIR;
+    App::BootHeadlessGame(world, game);
 
     struct Block {
         double seconds = 0;  // wall

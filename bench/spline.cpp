@@ -3,32 +3,16 @@
 // allocations are counted by a replaced global operator new and reported per iteration.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/AllocationCounter.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Mesh.h"
 #include "platform/engine/World.h"
 #include "platform/spline/MeshBender.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 namespace Sp = Korvan::Splines;
@@ -72,13 +56,13 @@ struct Scene {
 
 void BendRebuild(benchmark::State& state) {
     Scene scene;
-    const long long before = g_Allocations.load();
+    const long long before = Korvan::Bench::AllocationCount();
     for (auto _ : state) {
         scene.bender->Compute();
         benchmark::DoNotOptimize(scene.bender->Result().vertices.data());
     }
     state.counters["allocs/rebuild"] =
-        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Korvan::Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["vertices"] = static_cast<double>(scene.bender->Result().vertices.size());
 }
 BENCHMARK(BendRebuild)->Unit(benchmark::kMicrosecond);
@@ -87,10 +71,10 @@ void UnchangedFrame(benchmark::State& state) {
     Scene scene;
     scene.world.StepFrames(3, 1.0f / 60.0f);
     const uint64_t computes = scene.bender->ComputeCount();
-    const long long before = g_Allocations.load();
+    const long long before = Korvan::Bench::AllocationCount();
     for (auto _ : state) scene.bender->LateUpdate();  // what the frame loop calls
     state.counters["allocs/frame"] =
-        static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Korvan::Bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["rebuilds"] = static_cast<double>(scene.bender->ComputeCount() - computes);
 }
 BENCHMARK(UnchangedFrame)->Unit(benchmark::kNanosecond);

@@ -3,34 +3,15 @@
 // two-tween sequences), counted by a replaced global operator new.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/World.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenSystem.h"
 
-namespace {
-std::atomic<long long> g_Allocations{0};
-}
-
-// Every replaced form below allocates with malloc and frees with free; GCC cannot see that
-// operator new[] forwards to operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 namespace Tw = Korvan::Tween;
@@ -75,11 +56,11 @@ void CreateAndComplete(benchmark::State& state) {
     for (auto _ : state) {
         long long before = 0;
         for (int frame = 0; frame < c_Frames; ++frame) {
-            if (frame == c_WarmUpFrames) before = g_Allocations.load();
+            if (frame == c_WarmUpFrames) before = Korvan::Bench::AllocationCount();
             makeFrame();
             system.Update(c_Frame);
         }
-        const long long allocations = g_Allocations.load() - before;
+        const long long allocations = Korvan::Bench::AllocationCount() - before;
         const double created = static_cast<double>(c_Frames - c_WarmUpFrames) * c_PerFrame;
         state.counters["allocations"] = static_cast<double>(allocations);
         state.counters["allocs_per_tween"] = static_cast<double>(allocations) / created;

@@ -12,6 +12,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Text.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -22,6 +23,10 @@ using namespace Engine;
 namespace {
 constexpr float c_HeroStartY = 2.5f;
 constexpr float c_PinBelowHero = 1.0f;  // the platforms lie this far below the end of the descent
+// Balloons further than this from the pin (or from anything thrown) stay out of the physics
+// world's broad phase. The pin moves at most 3 units in a step (one slide across the column);
+// thrown balloons far less.
+constexpr float c_PhysicsFarMargin = 4.0f;
 }  // namespace
 
 void BuildHeroRig() {
@@ -38,6 +43,7 @@ void BuildHeroRig() {
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
     pin->AddComponent<SphereCollider>()->SetRadius(0.18f);
+    pin->GetWorld().System<PhysicsWorld>().SetFarMargin(c_PhysicsFarMargin);
     Entity* needle = Child(*pin, "Needle");
     needle->GetTransform().SetLocalScale({0.5f, 0.9f, 0.5f});
     AddMesh(*needle, "Pin", MakeMaterial("Pin", {0.75f, 0.78f, 0.82f}));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 #include "platform/engine/Debug.h"
@@ -37,6 +39,10 @@ struct ColliderProxy {
     Vector3 scale{-1, -1, -1};
     bool needsRebuild = true;
     bool inWorld = false;
+    // Out of Bullet while far from everything that moves; coming back puts it where it is then.
+    bool parked = false;
+    Vector3 position;  // the transform's position when it was last given to Bullet or looked at
+    float reach = 0;   // how far the shape reaches from `position`, in any rotation
 
     std::unique_ptr<ColliderShape> shape;
     std::unique_ptr<btCompoundShape> compound;  // Body: the shape at the collider's centre offset
@@ -136,6 +142,13 @@ struct PhysicsWorld::Impl {
     std::vector<uint64_t> overlaps;  // trigger pairs overlapping after the last step, sorted
     std::vector<ColliderProxy*> bodyProxies;  // the proxies that shape dynamic bodies
     std::function<void(const Collider&, const Collider&)> contactObserver;
+    float farMargin = 0;  // 0: every collider stays in Bullet
+    std::vector<ColliderProxy*> movers;  // the proxies on bodies (kinematic or dynamic)
+    struct Reach {
+        Vector3 position;
+        float reach;
+    };
+    std::vector<Reach> moverReach;  // this Sync's: where each mover is and how far it reaches
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
@@ -180,6 +193,7 @@ struct PhysicsWorld::Impl {
         }
         proxies.pop_back();
         bodyProxies.erase(std::remove(bodyProxies.begin(), bodyProxies.end(), &p), bodyProxies.end());
+        movers.erase(std::remove(movers.begin(), movers.end(), &p), movers.end());
         structureDirty = true;
     }
 
@@ -195,6 +209,7 @@ struct PhysicsWorld::Impl {
     void ResolveStructure() {
         structureDirty = false;
         bodyProxies.clear();
+        movers.clear();
         std::vector<std::pair<const Entity*, Rigidbody*>> owners;
         for (auto& ref : bodies)
             if (ref && !ref->IsDestroyPending()) owners.emplace_back(&ref->GetEntity(), ref.Get());
@@ -221,6 +236,7 @@ struct PhysicsWorld::Impl {
             const bool trigger = p->collider->IsTrigger();
             p->parent = p->transform->Parent();
             if (kind == ProxyKind::Body) bodyProxies.push_back(p.get());
+            if (kind != ProxyKind::Static) movers.push_back(p.get());
             if (kind != p->kind || attached != BodyOf(*p) || trigger != p->trigger) {
                 p->kind = kind;
                 p->rigidbody = attached;
@@ -276,6 +292,12 @@ struct PhysicsWorld::Impl {
         p.object->setUserPointer(&p);
         p.object->setUserIndex(static_cast<int>(p.id));
         p.needsRebuild = false;
+        p.position = position;
+        // A bound that holds in any rotation: the offset plus the shape's bounding sphere.
+        btVector3 sphereCentre;
+        btScalar sphereRadius = 0;
+        p.shape->shape->getBoundingSphere(sphereCentre, sphereRadius);
+        p.reach = offset.Magnitude() + sphereCentre.length() + sphereRadius;
         AddToWorld(p);
     }
 
@@ -290,13 +312,58 @@ struct PhysicsWorld::Impl {
             const Vector3 offset = Vector3::Scale(p.collider->Center(), t.LossyScale());
             p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * offset)));
         }
-        world.updateSingleAabb(p.object.get());
+        p.position = position;
+        if (p.inWorld) world.updateSingleAabb(p.object.get());
+    }
+
+    // Whether a fixed collider is beyond the margin from every mover, judged by its current
+    // position (recomputed only when its transform changed since it was last looked at). One in
+    // Bullet leaves a quarter margin further out than one outside comes back, so a collider on
+    // the edge does not go in and out at every step.
+    bool FarFromMovers(ColliderProxy& p, uint64_t version) const {
+        if (version != p.version) {
+            if (!p.parked) return false;  // moved while in Bullet: first it goes where it is now
+            p.position = p.transform->Position();
+            p.version = version;
+        }
+        const float margin = p.parked ? farMargin : farMargin * 1.25f;
+        for (const Reach& m : moverReach) {
+            const float limit = margin + p.reach + m.reach;
+            if ((p.position - m.position).SqrMagnitude() <= limit * limit) return false;
+        }
+        return true;
+    }
+
+    void Park(ColliderProxy& p) {
+        RemoveFromWorld(p);
+        p.parked = true;
+    }
+
+    // Back into Bullet at the current pose: the pose is set before the object is added, so the
+    // broad phase meets it where it is, as if it had been moved there step by step.
+    void Unpark(ColliderProxy& p) {
+        p.parked = false;
+        const Transform& t = *p.transform;
+        const Vector3 scale = Abs(t.LossyScale());
+        if (p.needsRebuild || !(scale == p.scale)) {
+            Rebuild(p, t, scale);
+        } else {
+            MovePose(p, t);
+            AddToWorld(p);
+        }
+        p.version = t.Version();
+    }
+
+    void UnparkAll() {
+        for (auto& p : proxies)
+            if (p->parked) Unpark(*p);
     }
 
     void Sync() {
         if (matrixVersion != Physics::MatrixVersion()) {
             matrixVersion = Physics::MatrixVersion();
             for (auto& p : proxies) {
+                if (p->parked) continue;
                 RemoveFromWorld(*p);
                 AddToWorld(*p);
             }
@@ -320,15 +387,36 @@ struct PhysicsWorld::Impl {
         }
         if (structureDirty) ResolveStructure();
 
+        const bool parking = farMargin > 0;
+        if (parking) {
+            moverReach.clear();
+            for (const ColliderProxy* m : movers) moverReach.push_back({m->transform->Position(), m->reach});
+        }
         for (auto& pp : proxies) {
             ColliderProxy& p = *pp;
             const int layer = p.entity->Layer();
             if (layer != p.layer) {
                 p.layer = layer;
-                RemoveFromWorld(p);
-                AddToWorld(p);
+                if (!p.parked) {
+                    RemoveFromWorld(p);
+                    AddToWorld(p);
+                }
             }
             const uint64_t version = p.transform->Version();
+            if (parking && p.object && p.kind == ProxyKind::Static) {
+                const bool far = FarFromMovers(p, version);
+                if (far) {
+                    if (!p.parked) Park(p);
+                    continue;
+                }
+                if (p.parked) {
+                    Unpark(p);
+                    continue;
+                }
+            } else if (p.parked) {
+                Unpark(p);
+                continue;
+            }
             if (!p.needsRebuild && version == p.version) continue;
             const Transform& t = *p.transform;
             const Vector3 scale = Abs(t.LossyScale());
@@ -457,6 +545,8 @@ struct PhysicsWorld::Impl {
         const Vector3 dir = direction.Normalized();
         if (dir == Vector3::Zero()) return false;
         Sync();
+        // A ray may reach anything: far colliders come back for it (and leave at the next step).
+        UnparkAll();
         const float length = std::min(maxDistance, c_RayLimit);
         const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
         const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
@@ -499,7 +589,16 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 }
 
 int PhysicsWorld::ColliderCount() const {
-    return static_cast<int>(std::count_if(m->proxies.begin(), m->proxies.end(), [](auto& p) { return p->inWorld; }));
+    return static_cast<int>(std::count_if(m->proxies.begin(), m->proxies.end(), [](auto& p) { return p->inWorld || p->parked; }));
+}
+int PhysicsWorld::ParkedCount() const {
+    return static_cast<int>(std::count_if(m->proxies.begin(), m->proxies.end(), [](auto& p) { return p->parked; }));
+}
+
+void PhysicsWorld::SetFarMargin(float margin) {
+    if (std::isnan(margin) || margin < 0)
+        throw std::invalid_argument("PhysicsWorld::SetFarMargin: the margin must be 0 or more, got " + std::to_string(margin));
+    m->farMargin = margin;  // at 0 the next Sync brings every parked collider back
 }
 int PhysicsWorld::BodyCount() const { return static_cast<int>(m->bodies.size()); }
 

@@ -6,6 +6,10 @@
 // colliders and bodies that came, went or changed), dynamic bodies get their forces, Bullet steps,
 // dynamic bodies write their poses back, and trigger pairs that started to overlap in this step are
 // reported to both sides (Component::OnTriggerEnter) once, in a stable order.
+//
+// A fixed collider (on no body) only ever meets colliders on bodies. With a far margin set, a fixed
+// collider farther than the margin from every collider on a body stays out of Bullet until one
+// comes within it: a long level costs what is near its moving parts, not what it holds.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +47,14 @@ public:
     void AddRigidbody(Rigidbody& body);
     void RemoveRigidbody(Rigidbody& body);
     void RigidbodyChanged();
+
+    // The gap (between the shapes' bounding spheres) beyond which a fixed collider leaves Bullet,
+    // checked at each Sync. It must exceed how far a collider on a body moves in one step, so
+    // every contact happens as it would without it. 0 (the default) keeps every collider in.
+    // Ray casts always see every collider.
+    void SetFarMargin(float margin);
+    // Fixed colliders out of Bullet because nothing that moves is near them (after the last Sync).
+    int ParkedCount() const;
 
     // Hears each trigger pair that started to overlap in a step, in reporting order, before it is
     // reported (contact logs for comparing runs). Empty removes it.

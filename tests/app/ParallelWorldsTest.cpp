@@ -7,12 +7,8 @@
 #include <vector>
 
 #include "app/BotPlay.h"
-#include "app/RunSeed.h"
-#include "content/Startup.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/Screen.h"
-#include "platform/services/AnalyticsService.h"
 
 using namespace Korvan;
 
@@ -27,12 +23,11 @@ struct GameRun {
 // One headless game from scratch: its own world, seed and in-memory stores.
 GameRun PlayGame(uint32_t seed, int levels) {
     Engine::World world;
-    App::SeedRun(seed);
-    Engine::Prefs::OpenInMemory();
-    Services::AnalyticsService::OpenInMemory();
-    Engine::Screen::SetSize(1080, 1920);
-    Content::ConfigureWorld(world, {KORVAN_TEST_CONTENT_DIR});
-    world.Boot();
+    App::HeadlessGame game;
+    game.seed = seed;
+    game.contentDir = KORVAN_TEST_CONTENT_DIR;
+    game.beforeBoot = [](Engine::World&) { Engine::Screen::SetSize(1080, 1920); };
+    App::BootHeadlessGame(world, game);
     App::BotPlayResult r = App::PlayWithBot(world, levels);
     return {r.levels, r.frames, r.stalled};
 }

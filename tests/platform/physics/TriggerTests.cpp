@@ -1,5 +1,7 @@
 // Trigger reports: which pairs meet, once per overlap, and what leaves the world.
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 #include <functional>
 #include <string>
 #include <vector>
@@ -212,6 +214,67 @@ TEST_F(TriggerTest, ColliderFollowsItsEntityIncludingScaleAndRotation) {
     parent->GetTransform().SetLocalScale(Vector3::One() * 0.05f);
     Frames(2);
     EXPECT_EQ(Log(box).size(), 2u);
+}
+
+
+// A far margin leaves out only what nothing that moves is near: a column swept with it reports
+// the very contacts, in the same frames, as without it, while the far end stays out of Bullet.
+TEST_F(TriggerTest, FarMarginKeepsEveryContactOfASweepAndParksWhatIsFar) {
+    struct Run {
+        std::vector<std::pair<int, std::string>> contacts;  // frame, trigger
+        int mostParked = 0;
+    };
+    auto sweep = [this](float margin) {
+        Run run;
+        const int start = Time::frameCount();
+        auto& physics = World().System<PhysicsWorld>();
+        physics.SetFarMargin(margin);
+        std::vector<Entity*> column;
+        for (int i = 0; i < 20; ++i) {
+            Entity* t = MakeTrigger("T" + std::to_string(i), {(i % 3 - 1) * 0.2f, -1.0f * static_cast<float>(i), 0});
+            t->GetComponent<TriggerLog>()->onEnter = [&run, start, t](Collider*) { run.contacts.emplace_back(Time::frameCount() - start, t->Name()); };
+            column.push_back(t);
+        }
+        // One fixed trigger that spins around a moving parent: it must be where it is when the pin comes.
+        Entity* hub = World().CreateEntity("Hub");
+        hub->GetTransform().SetPosition({0, -12, 0});
+        Entity* orbiting = MakeTrigger("Orbiting", {0.5f, -12, 0});
+        orbiting->GetTransform().SetParent(&hub->GetTransform());
+        orbiting->GetComponent<TriggerLog>()->onEnter = [&run, start](Collider*) { run.contacts.emplace_back(Time::frameCount() - start, "Orbiting"); };
+        Entity* pin = MakePin({0, 1, 0});
+        for (int i = 0; i <= 400; ++i) {
+            hub->GetTransform().SetRotation(Quaternion::Euler(0, 0, 3.0f * static_cast<float>(i)));
+            pin->GetTransform().SetPosition({0.3f * std::sin(0.1f * static_cast<float>(i)), 1 - 0.06f * static_cast<float>(i), 0});
+            Frames(1);
+            run.mostParked = std::max(run.mostParked, physics.ParkedCount());
+            EXPECT_EQ(physics.ColliderCount(), 22);  // parked colliders are still the world's
+        }
+        for (Entity* e : column) World().Destroy(e);
+        World().Destroy(hub);
+        World().Destroy(pin);
+        Frames(1);
+        return run;
+    };
+    const Run all = sweep(0);
+    const Run parked = sweep(1.5f);
+    EXPECT_EQ(all.mostParked, 0);
+    EXPECT_GT(parked.mostParked, 10);
+    EXPECT_GE(all.contacts.size(), 15u);
+    EXPECT_TRUE(std::any_of(all.contacts.begin(), all.contacts.end(), [](const auto& c) { return c.second == "Orbiting"; }));
+    EXPECT_EQ(parked.contacts, all.contacts);
+}
+
+TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {
+    auto& physics = World().System<PhysicsWorld>();
+    physics.SetFarMargin(1);
+    MakePin({0, 10, 0});
+    MakeTrigger("Far", {0, -10, 0});
+    Frames(2);
+    ASSERT_EQ(physics.ParkedCount(), 1);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, -5, 0}, {0, -1, 0}, hit, 10, Physics::c_DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider ? hit.collider->Name() : "", "Far");
+    EXPECT_THROW(physics.SetFarMargin(-1), std::invalid_argument);
 }
 
 }  // namespace
