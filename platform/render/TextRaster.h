@@ -2,6 +2,10 @@
 // Text through SDL2_ttf in DejaVu Sans Bold: strings rasterised into textures, cached by string
 // and pixel size, dropped when unused for a while. Needs a current GL context.
 //
+// Every glyph is drawn white inside a dark outline (OutlineColor, about a thirteenth of the size
+// thick), so text reads on any backdrop: the text's colour tints both, and the glyph's edge meets
+// its own outline, never the scene.
+//
 // Rich-text tags are not drawn: "<sprite index=N>" (also <sprite="asset" index=N>) shows the
 // digit N for N in 0..9 and nothing otherwise; any other <tag> is left out.
 #include <filesystem>
@@ -10,7 +14,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/render/GlResources.h"
 
 struct _TTF_Font;
@@ -32,6 +38,22 @@ public:
 
     // False (logged once, with the places searched) when no font file was found.
     bool Available() const { return m_Available; }
+
+    // The outline's colour before the text's tint, and its thickness in pixels at a size.
+    static Engine::Color OutlineColor() { return {0.06f, 0.08f, 0.16f, 1.0f}; }
+    static int OutlineWidth(int pixelSize);
+
+    // A string rasterised on the CPU (no GL needed): RGBA8, rows from the top, the outline
+    // included in the size.
+    struct Pixels {
+        int width = 0, height = 0;
+        int lineHeight = 0;  // the font's line height at this size, without the outline
+        std::vector<uint8_t> rgba;
+    };
+    // Empty for an empty or undrawable string.
+    Pixels Rasterize(const std::string& visibleText, int pixelSize);
+    // The size a requested height is drawn at.
+    static int SnapSize(float pixelHeight);
 
     struct Line {
         const GpuTexture* texture = nullptr;  // white text on transparent, rows from the top
