@@ -93,10 +93,11 @@ void BuildUiCanvas(Entity& root) {
     Entity* level = Element(root, "LevelLabel", {0.0f, 1.0f}, {190, -60}, {340, 70});
     level->AddComponent<LevelLabelBehaviour>()->Label = Label(*level, "", 46);
 
-    Entity* hint = Element(root, "SlideHint", {0.5f, 0.0f}, {0, 330}, {700, 260});
+    // The hint keeps to the bottom edge, below the first cluster in portrait and in landscape.
+    Entity* hint = Element(root, "SlideHint", {0.5f, 0.0f}, {0, 90}, {700, 160});
     ShowIn(*hint, {GameState::Ready});
-    Label(*Element(*hint, "Text", {0.5f, 0.0f}, {0, 40}, {700, 80}), "Slide to steer", 54);
-    Entity* hand = Element(*hint, "Hand", {0.5f, 0.5f}, {-230, 40}, {110, 110});
+    Label(*Element(*hint, "Text", {0.5f, 0.5f}, {0, 30}, {700, 80}), "Slide to steer", 54);
+    Entity* hand = Element(*hint, "Hand", {0.5f, 0.5f}, {-230, -40}, {72, 72});
     Panel(*hand, {1, 1, 1, 0.9f})->SetSprite(Sprite::Circle(64));
     hand->AddComponent<SDK::HorizontalSlideHandTween>();
 

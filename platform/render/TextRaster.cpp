@@ -136,7 +136,9 @@ _TTF_Font* TextRaster::Font(int size) {
     return f;
 }
 
-TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size) {
+bool TextRaster::Outlines(Engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f; }
+
+TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size, bool outlined) {
     Pixels out;
     if (!m_Available || visible.empty()) return out;
     TTF_Font* font = Font(size);
@@ -147,7 +149,7 @@ TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size) {
     SDL_FreeSurface(raw);
     if (!rgba) return out;
     // The glyphs' coverage, placed inside a margin wide enough for the outline.
-    const int pad = OutlineWidth(size) + 1;
+    const int pad = outlined ? OutlineWidth(size) + 1 : 0;
     const int w = rgba->w + 2 * pad, h = rgba->h + 2 * pad;
     std::vector<uint8_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (int y = 0; y < rgba->h; ++y) {
@@ -159,7 +161,7 @@ TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size) {
     // White glyphs over the outline ("over" with straight alpha); the outline fades out over its
     // last pixel so its edge is smooth.
     const std::vector<float> distance = DistanceToInk(ink, w, h);
-    const float reach = static_cast<float>(OutlineWidth(size));
+    const float reach = outlined ? static_cast<float>(OutlineWidth(size)) : -2.0f;
     const Engine::Color line = OutlineColor();
     out.width = w;
     out.height = h;
@@ -184,15 +186,15 @@ TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size) {
     return out;
 }
 
-const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight) {
+const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight, bool outlined) {
     if (!m_Available || text.empty()) return nullptr;
     const int size = SnapSize(pixelHeight);
-    auto key = std::make_pair(text, size);
+    auto key = std::make_tuple(text, size, outlined);
     if (auto it = m_Cache.find(key); it != m_Cache.end()) {
         it->second->lastUsed = m_Frame;
         return &it->second->line;
     }
-    const Pixels pixels = Rasterize(VisibleText(text), size);
+    const Pixels pixels = Rasterize(VisibleText(text), size, outlined);
     if (pixels.rgba.empty()) return nullptr;
     auto entry = std::make_unique<Entry>();
     entry->texture = GpuTexture(pixels.width, pixels.height, pixels.rgba.data(), false);

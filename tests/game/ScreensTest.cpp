@@ -78,6 +78,7 @@ TEST_F(ScreensTest, EveryTextReadsAgainstItsOutline) {
         SCOPED_TRACE(what);
         // The renderer tints glyph and outline alike; an opaque text needs no backdrop.
         EXPECT_EQ(c.a, 1.0f);
+        EXPECT_TRUE(Render::TextRaster::Outlines(c));
         const Engine::Color tinted{outline.r * c.r, outline.g * c.g, outline.b * c.b, 1};
         EXPECT_GE(Render::ContrastRatio(c, tinted), 4.5f);
     }

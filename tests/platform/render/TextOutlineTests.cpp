@@ -47,6 +47,16 @@ TEST(TextOutline, GlyphsNeverMeetTheBackdropAndStandOutFromTheirOutline) {
     EXPECT_GE(TextRaster::OutlineWidth(16), 1);
     EXPECT_GT(TextRaster::OutlineWidth(128), TextRaster::OutlineWidth(28));
     EXPECT_TRUE(raster.Rasterize("", 28).rgba.empty());
+    // Dark text is left bare, at the glyphs' own size.
+    const TextRaster::Pixels bare = raster.Rasterize("Level 12 +5", 28, false), rimmed = raster.Rasterize("Level 12 +5", 28);
+    EXPECT_EQ(bare.width + 2 * (TextRaster::OutlineWidth(28) + 1), rimmed.width);
+    for (size_t i = 0; i < bare.rgba.size(); i += 4) {
+        if (bare.rgba[i + 3] > 0) {
+            ASSERT_EQ(bare.rgba[i], 255) << "white glyphs, no rim";
+        }
+    }
+    EXPECT_TRUE(TextRaster::Outlines({1, 1, 1, 1}));
+    EXPECT_FALSE(TextRaster::Outlines({0.2f, 0.12f, 0.05f, 1}));
 }
 
 TEST(TextOutline, ContrastFollowsTheAccessibilityFormula) {
