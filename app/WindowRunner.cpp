@@ -14,6 +14,7 @@
 #include "app/AdInspector.h"
 #include "app/AdScreens.h"
 #include "app/Bot.h"
+#include "app/ControllerRumble.h"
 #include "app/PlayerData.h"
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
@@ -89,6 +90,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     // The frame is shown here, so the inspector can draw over it first.
     Render::Renderer::Get().SetPresent(false);
     Audio::AudioSystem::OpenDevice();
+    ControllerRumble rumble(world);  // the Haptics switch drives a controller's rumble, if there is one
     std::optional<ReplayRecorder> recorder;
     std::function<void(const TapeEvent&)> feed;
     if (options.record) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/GameSounds.h"
 #include "content/Layers.h"
 #include "content/SceneBuilding.h"
 #include "content/UprightBehaviour.h"
@@ -248,10 +249,7 @@ void BuildGameTemplates(Game::AssetTree& tree) {
     tree.ScoreRewardTemplate = BuildScorePopup();
     tree.CloudTemplate = BuildCloud();
     tree.EndTemplate = BuildEnd();
-    auto* audio = tree.GetEntity().AddComponent<AudioSource>();
-    audio->SetClip(AudioClip::GeneratePop());
-    audio->SetPlayOnAwake(false);
-    tree.ExplodeAudio = audio;
+    BuildGameSounds(tree);
 }
 
 }  // namespace Korvan::Content

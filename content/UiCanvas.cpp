@@ -2,23 +2,19 @@
 
 #include <string>
 
-#include "essential/GameStateObservable.h"
-#include "essential/LevelManager.h"
-#include "essential/Score.h"
+#include "content/UiBehaviours.h"
+#include "content/UiIcons.h"
 #include "essential/ScoreBehaviour.h"
 #include "essential/View.h"
 #include "essential/activation/GameStateActivator.h"
 #include "kit/tween/HorizontalSlideHandTween.h"
 #include "kit/tween/RestartButtonTween.h"
 #include "kit/tween/ScorePanelTween.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/Text.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
 #include "platform/render/RectTransform.h"
-#include "platform/services/HapticsService.h"
 
 namespace Korvan::Content {
 
@@ -26,8 +22,13 @@ using namespace Engine;
 using Essential::GameState;
 
 namespace {
-constexpr const char* c_SoundKey = "SoundOn";
-constexpr const char* c_HapticsKey = "HapticsOn";
+// Text is white (or a pale tint) everywhere: the renderer's dark outline gives it its contrast
+// on the sky and on every panel.
+constexpr Color c_Gold{1.0f, 0.88f, 0.35f, 1};
+constexpr Color c_WinPanel{0.13f, 0.46f, 0.30f, 1};   // opaque: the scene never shows through
+constexpr Color c_LosePanel{0.55f, 0.15f, 0.18f, 1};
+constexpr Color c_Button{0.96f, 0.55f, 0.12f, 1};
+constexpr Color c_Chip{0.05f, 0.08f, 0.18f, 0.55f};  // behind the setting icons
 
 Entity* Element(Entity& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size) {
     Entity* e = Entity::Create(std::move(name), &parent.GetTransform());
@@ -40,6 +41,14 @@ Entity* Element(Entity& parent, std::string name, Vector2 anchor, Vector2 positi
     return e;
 }
 
+// An element that covers its parent.
+Entity* Cover(Entity& parent, std::string name) {
+    Entity* e = Element(parent, std::move(name), {0, 0}, {0, 0}, {0, 0});
+    auto* rect = e->GetComponent<RectTransform>();
+    rect->SetAnchorMax({1, 1});
+    return e;
+}
+
 Text* Label(Entity& e, std::string text, float size, Color color = Color::White()) {
     auto* t = e.AddComponent<Text>();
     t->SetText(std::move(text));
@@ -48,55 +57,24 @@ Text* Label(Entity& e, std::string text, float size, Color color = Color::White(
     return t;
 }
 
-Image* Panel(Entity& e, Color color) {
+Image* Panel(Entity& e, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
     auto* i = e.AddComponent<Image>();
     i->SetColor(color);
+    if (sprite) i->SetSprite(std::move(sprite));
     return i;
 }
 
 void ShowIn(Entity& e, std::vector<GameState> states) {
     e.AddComponent<Essential::EntityActivator>()->GameStates = std::move(states);
 }
+
+// A row of a panel: a caption on the left half, its value on the right.
+Text* Row(Entity& panel, const std::string& name, const std::string& caption, float y, float size, Color valueColor = Color::White()) {
+    Entity* row = Element(panel, name, {0.5f, 1.0f}, {0, y}, {760, size * 1.4f});
+    Label(*Element(*row, "Caption", {0.5f, 0.5f}, {-170, 0}, {420, size * 1.4f}), caption, size);
+    return Label(*Element(*row, "Value", {0.5f, 0.5f}, {220, 0}, {320, size * 1.4f}), "0", size, valueColor);
+}
 }  // namespace
-
-// Shows "Level N" when a level becomes ready.
-class LevelLabelBehaviour : public Behaviour {
-public:
-    Ref<Text> Label;
-    void Awake() override { m_Subscriptions.Add(Essential::GameStateObservable::Singleton().Ready, this, &LevelLabelBehaviour::OnReady); }
-    void OnReady() {
-        auto* levels = Essential::LevelManager::Singleton();
-        if (Label && levels) Label->SetText("Level " + std::to_string(levels->LevelIndex()));
-    }
-
-private:
-    Subscriptions m_Subscriptions;
-};
-
-// A sound or haptics switch; its state is kept in prefs.
-class SettingToggleBehaviour : public Behaviour {
-public:
-    enum class Kind { Sound, Haptics };
-    Kind What = Kind::Sound;
-    Ref<Text> Label;
-
-    void Awake() override { Apply(Prefs::GetInt(Key(), 1) != 0); }
-    void Toggle() {
-        bool on = Prefs::GetInt(Key(), 1) == 0;
-        Prefs::SetInt(Key(), on ? 1 : 0);
-        Apply(on);
-    }
-
-private:
-    const char* Key() const { return What == Kind::Sound ? c_SoundKey : c_HapticsKey; }
-    void Apply(bool on) {
-        if (What == Kind::Sound)
-            Audio::AudioSystem::SetMuted(!on);
-        else
-            Services::HapticsService::SetEnabled(on);
-        if (Label) Label->SetText(std::string(What == Kind::Sound ? "Sound " : "Haptics ") + (on ? "on" : "off"));
-    }
-};
 
 void BuildUiCanvas(Entity& root) {
     auto* canvas = root.AddComponent<Canvas>();
@@ -108,52 +86,79 @@ void BuildUiCanvas(Entity& root) {
     root.AddComponent<RectTransform>();
     auto* view = root.GetComponent<Essential::View>();
 
+    // The HUD: score, level, the slide hint.
     Entity* score = Element(root, "ScoreLabel", {0.5f, 1.0f}, {0, -130}, {700, 140});
-    Essential::Score::Singleton().AddScoreText(Label(*score, "0", 110));
+    score->AddComponent<HudScoreBehaviour>()->Label = Label(*score, "0", 110);
 
     Entity* level = Element(root, "LevelLabel", {0.0f, 1.0f}, {190, -60}, {340, 70});
-    level->AddComponent<LevelLabelBehaviour>()->Label = Label(*level, "", 46, {1, 1, 1, 0.85f});
+    level->AddComponent<LevelLabelBehaviour>()->Label = Label(*level, "", 46);
 
-    Entity* hint = Element(root, "SlideHint", {0.5f, 0.0f}, {0, 330}, {700, 260});
+    // The hint keeps to the bottom edge, below the first cluster in portrait and in landscape.
+    Entity* hint = Element(root, "SlideHint", {0.5f, 0.0f}, {0, 90}, {700, 160});
     ShowIn(*hint, {GameState::Ready});
-    Label(*Element(*hint, "Text", {0.5f, 0.0f}, {0, 40}, {700, 80}), "Slide to steer", 54);
-    Entity* hand = Element(*hint, "Hand", {0.5f, 0.5f}, {-230, 40}, {110, 110});
+    Label(*Element(*hint, "Text", {0.5f, 0.5f}, {0, 30}, {700, 80}), "Slide to steer", 54);
+    Entity* hand = Element(*hint, "Hand", {0.5f, 0.5f}, {-230, -40}, {72, 72});
     Panel(*hand, {1, 1, 1, 0.9f})->SetSprite(Sprite::Circle(64));
     hand->AddComponent<SDK::HorizontalSlideHandTween>();
 
-    Entity* win = Element(root, "WinPanel", {0.5f, 0.5f}, {0, 180}, {820, 520});
+    // The end panels, opaque, with the score in them.
+    auto panelSprite = RoundedPanel(164, 140, 18);
+    Entity* win = Element(root, "WinPanel", {0.5f, 0.5f}, {0, 150}, {820, 700});
     ShowIn(*win, {GameState::Accomplished});
-    Panel(*win, {0.16f, 0.55f, 0.35f, 0.92f});
+    Panel(*win, c_WinPanel, panelSprite);
     win->AddComponent<SDK::ScorePanelTween>();
-    Label(*Element(*win, "Title", {0.5f, 1.0f}, {0, -110}, {800, 110}), "Level complete!", 80);
-    Entity* winScore = Element(*win, "Score", {0.5f, 0.5f}, {0, -60}, {800, 160});
-    win->AddComponent<SDK::ScoreBehaviour>()->ScoreText = Label(*winScore, "0", 130, {1, 0.92f, 0.4f, 1});
+    Label(*Element(*win, "Title", {0.5f, 1.0f}, {0, -85}, {800, 110}), "Level complete!", 76);
+    auto* panels = root.AddComponent<EndPanelsBehaviour>();
+    panels->WinPanel = win;
+    panels->Balloons = Row(*win, "BalloonsRow", "Balloons", -200, 52);
+    panels->Stars = Row(*win, "StarsRow", "Stars", -275, 52);
+    panels->Multiplier = Row(*win, "MultiplierRow", "Multiplier", -350, 52);
+    panels->Late = Row(*win, "LateRow", "After landing", -425, 52);
+    panels->LateRow = &panels->Late->GetTransform().Parent()->GetEntity();
+    panels->Total = Row(*win, "TotalRow", "Total", -560, 96, c_Gold);
+    win->AddComponent<SDK::ScoreBehaviour>()->ScoreText = panels->Total;
 
-    Entity* lose = Element(root, "LosePanel", {0.5f, 0.5f}, {0, 180}, {820, 420});
+    Entity* lose = Element(root, "LosePanel", {0.5f, 0.5f}, {0, 150}, {820, 600});
     ShowIn(*lose, {GameState::Over});
-    Panel(*lose, {0.62f, 0.18f, 0.2f, 0.92f});
-    Label(*Element(*lose, "Title", {0.5f, 0.5f}, {0, 60}, {800, 110}), "Boom!", 96);
-    Label(*Element(*lose, "Hint", {0.5f, 0.5f}, {0, -70}, {800, 80}), "Mind the bombs", 56);
+    Panel(*lose, c_LosePanel, panelSprite);
+    panels->LosePanel = lose;
+    Label(*Element(*lose, "Title", {0.5f, 1.0f}, {0, -100}, {800, 130}), "Boom!", 100);
+    panels->LossScore = Row(*lose, "ScoreRow", "Score", -290, 96, c_Gold);
+    lose->AddComponent<SDK::ScoreBehaviour>()->ScoreText = panels->LossScore;
+    Label(*Element(*lose, "Hint", {0.5f, 1.0f}, {0, -470}, {800, 80}), "Mind the bombs", 52);
 
-    Entity* restart = Element(root, "RestartButton", {0.5f, 0.5f}, {0, -260}, {520, 170});
+    Entity* restart = Element(root, "RestartButton", {0.5f, 0.5f}, {0, -330}, {560, 170});
     ShowIn(*restart, {GameState::Accomplished, GameState::Over});
-    Panel(*restart, {1.0f, 0.78f, 0.2f, 1});
+    Panel(*restart, c_Button, RoundedPanel(132, 40, 18));
     auto* button = restart->AddComponent<Button>();
     if (view) button->onClick().Add(view, &Essential::View::BtnRestart_Click);
     restart->AddComponent<SDK::RestartButtonTween>();
-    Label(*Element(*restart, "Text", {0.5f, 0.5f}, {0, 0}, {500, 150}), "Play", 72, {0.2f, 0.12f, 0.05f, 1});
+    restart->AddComponent<RestartLabelBehaviour>()->Label =
+        Label(*Element(*restart, "Text", {0.5f, 0.5f}, {0, 0}, {540, 150}), "Next level", 72);
 
-    const std::pair<SettingToggleBehaviour::Kind, float> toggles[] = {{SettingToggleBehaviour::Kind::Sound, -60},
-                                                                      {SettingToggleBehaviour::Kind::Haptics, -150}};
+    // Sound and haptics: drawn icons on round chips at the top right.
+    const std::pair<SettingToggleBehaviour::Kind, float> toggles[] = {{SettingToggleBehaviour::Kind::Sound, -85},
+                                                                      {SettingToggleBehaviour::Kind::Haptics, -215}};
     for (auto [kind, y] : toggles) {
-        Entity* t = Element(root, kind == SettingToggleBehaviour::Kind::Sound ? "SoundToggle" : "HapticsToggle", {1.0f, 1.0f},
-                            {-170, y}, {300, 76});
-        Panel(*t, {0, 0, 0, 0.3f});
+        const bool sound = kind == SettingToggleBehaviour::Kind::Sound;
+        Entity* t = Element(root, sound ? "SoundToggle" : "HapticsToggle", {1.0f, 1.0f}, {-85, y}, {116, 116});
+        Panel(*t, c_Chip, Sprite::Circle(96));
         auto* toggle = t->AddComponent<SettingToggleBehaviour>();
         toggle->What = kind;
-        toggle->Label = Label(*Element(*t, "Text", {0.5f, 0.5f}, {0, 0}, {300, 76}), "", 40);
+        toggle->OnIcon = sound ? SoundIcon(true) : HapticsIcon(true);
+        toggle->OffIcon = sound ? SoundIcon(false) : HapticsIcon(false);
+        toggle->Icon = Panel(*Element(*t, "Icon", {0.5f, 0.5f}, {0, 0}, {92, 92}), Color::White(), toggle->OnIcon);
         t->AddComponent<Button>()->onClick().Add(toggle, &SettingToggleBehaviour::Toggle);
     }
+
+    // Over everything: the bomb's flash and the pause overlay.
+    auto* flash = root.AddComponent<BombFlashBehaviour>();
+    flash->Flash = Panel(*Cover(root, "BombFlash"), {1, 1, 1, 0});
+
+    Entity* paused = Cover(root, "PauseOverlay");
+    Panel(*paused, {0.03f, 0.05f, 0.12f, 0.72f});
+    Label(*Element(*paused, "Text", {0.5f, 0.5f}, {0, 0}, {1000, 120}), "Paused \u2014 tap to continue", 56);
+    root.AddComponent<PauseOverlayBehaviour>()->Overlay = paused;
 }
 
 }  // namespace Korvan::Content

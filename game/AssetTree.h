@@ -1,5 +1,7 @@
 #pragma once
-// The registry of the templates gameplay clones at run time, and the burst sound.
+// The registry of the templates gameplay clones at run time, the burst sound and the sounds of
+// the moments that matter (each of those optional: a missing one stays silent).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 namespace Korvan::Engine {
 class AudioSource;
+class AudioClip;
 }
 namespace Korvan::SDK {
 class ScoreRewardBehaviour;
@@ -30,6 +33,12 @@ public:
     std::vector<Engine::Ref<BalloonClusterBehaviour>> BalloonClusterTemplates;
     Engine::Ref<CloudBehaviour> CloudTemplate;
     Engine::Ref<Engine::AudioSource> ExplodeAudio;
+    Engine::Ref<Engine::AudioSource> BombAudio;     // the boom
+    Engine::Ref<Engine::AudioSource> LandingAudio;  // the chime of a score platform
+    Engine::Ref<Engine::AudioSource> StarAudio;     // the chime of an end star
+    // A fuse chain's pops, one voice: step i of a chain plays ChainPops[min(i, last)], rising.
+    Engine::Ref<Engine::AudioSource> ChainAudio;
+    std::vector<std::shared_ptr<Engine::AudioClip>> ChainPops;
 
     // The registry itself; fails when there is none (after shutdown).
     static AssetTree& Tree() {

@@ -6,6 +6,7 @@
 #include "game/AssetTree.h"
 #include "essential/GameStateInfo.h"
 #include "game/BombBehaviour.h"
+#include "game/Feedback.h"
 #include "game/PinBehaviour.h"
 #include "game/Shared.h"
 #include "kit/extensions/EntityEx.h"
@@ -72,7 +73,10 @@ void BalloonBehaviour::Explode() {
         Engine::Wired(ParticleObject, "BalloonBehaviour.ParticleObject");
         ParticleObject->SetActive(true);
         HapticsService::Play(HapticPreset::SoftImpact);
-        AssetTree::Require(AssetTree::Tree().ExplodeAudio, "ExplodeAudio").Play();
+        if (m_ChainStep >= 0)
+            Feedback::ChainPop(m_ChainStep);
+        else
+            AssetTree::Require(AssetTree::Tree().ExplodeAudio, "ExplodeAudio").Play();
     });
 }
 
@@ -160,6 +164,7 @@ void BombBehaviour::Explode() {
         Engine::Entity& effect = AssetTree::Require(AssetTree::Tree().BombParticleObj, "BombParticleObj");
         Engine::Instantiate(effect, GetTransform().Position(), Engine::Quaternion::Identity());
         SDK::MainCameraShakeTween::Instance().Call();
+        Feedback::BombExploded();
     });
 }
 

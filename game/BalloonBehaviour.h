@@ -61,6 +61,9 @@ public:
     void ImpactByBomb(Engine::Vector3 explosionPosition);
     void DelayImpact(Engine::Vector3 explosionPosition);
     void DeactivateObject();
+    // The place of this balloon in its cluster's fuse chain (0 first), so its pop sounds higher
+    // than the one before; -1 (the default) for a balloon that bursts by the pin.
+    void SetChainStep(int step) { m_ChainStep = step; }
 
     void DeclareWiring(Engine::Wiring& w) const override {
         w.Needs(BalloonModelBehaviour, "BalloonModelBehaviour");
@@ -72,6 +75,7 @@ private:
     bool m_IsFuse = false;
     Tween::Tween m_FuseTweener;
     bool m_IsExploded = false;
+    int m_ChainStep = -1;
     Engine::Ref<BombBehaviour> m_BombBehaviour;
 
 private:

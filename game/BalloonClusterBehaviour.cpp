@@ -76,6 +76,7 @@ void BalloonClusterBehaviour::ExplodeAllBallons() {
         for (size_t i = 0; i < BalloonBehaviours.size(); ++i) {
             BalloonBehaviour& b = Engine::Require(BalloonBehaviours[i], "a balloon of the cluster");
             b.ShrinkBomb();
+            b.SetChainStep(static_cast<int>(i));
             Essential::DelayTimer::Create(static_cast<float>(i) * c_ExplodeDelay, Engine::Callback<>(&b, &BalloonBehaviour::Explode));
         }
     });

@@ -8,6 +8,7 @@
 #include "essential/GameStateObservable.h"
 #include "essential/Score.h"
 #include "game/AssetTree.h"
+#include "game/Feedback.h"
 #include "game/Shared.h"
 #include "kit/curve/CurveLayoutEx.h"
 #include "kit/extensions/IEnumerableEx.h"
@@ -137,6 +138,7 @@ void EndPlatformScoreBehaviour::OnTriggerEnter(Engine::Collider* other) {
         Engine::Transform& label = ScoreText->GetTransform();
         Tween::Scale(label, 1.6f, c_Duration).SetEase(Tween::Ease::OutBounce);
         Tween::LocalMoveY(label, label.LocalPosition().y + 0.1f, c_Duration);
+        Feedback::PlatformLanded();
     });
 }
 
@@ -181,6 +183,7 @@ void EndStarBehaviour::Explode() {
         ParticleObject->SetActive(true);
         Services::HapticsService::Play(Services::HapticPreset::MediumImpact);
         AssetTree::Require(AssetTree::Tree().ExplodeAudio, "ExplodeAudio").Play();
+        Feedback::StarBurst();
     });
 }
 

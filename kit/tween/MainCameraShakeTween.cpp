@@ -26,7 +26,7 @@ void MainCameraShakeTween::Awake() {
 
 void MainCameraShakeTween::CreateTweener() {
     Essential::Analytics::Guarded([&] {
-        b_Tween = Tween::ShakePosition(GetTransform(), Duration, Engine::Vector3{0.1f, 0.1f, StrengthZ},
+        b_Tween = Tween::ShakePosition(GetTransform(), Duration, Engine::Vector3{c_StrengthXY, c_StrengthXY, StrengthZ},
                                        {.vibrato = c_Vibrato, .randomness = 90.0f, .snapping = false, .fadeOut = true});
         b_Tween.SetDelay(Delay);
     });

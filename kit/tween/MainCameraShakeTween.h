@@ -12,7 +12,10 @@ public:
     static constexpr int c_Vibrato = 50;
     static constexpr float Delay = 0.05f;
 
-    // Shake strength along z (x and y shake by 0.1).
+    // Shake strength across the view: 0.3 units reads as a blast at the camera's distance (0.1
+    // was a tremor that went unseen).
+    static constexpr float c_StrengthXY = 0.3f;
+    // Shake strength along z (x and y shake by c_StrengthXY).
     float StrengthZ = 0.3f;
 
     // The recorded instance; when none is recorded (or it was destroyed), one is added to the

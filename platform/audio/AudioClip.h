@@ -14,6 +14,20 @@ public:
     // A short generated "pop" (a falling sine chirp with a quick decay, about 0.12 s), so the
     // game needs no binary sound assets.
     static std::shared_ptr<AudioClip> GeneratePop(int frequency = 44100);
+    // The pop with its pitch scaled by `pitch` (1 = GeneratePop); same length and peak.
+    static std::shared_ptr<AudioClip> GeneratePitchedPop(float pitch, int frequency = 44100);
+    // A bell-like chime: the notes (Hz) struck one after another `spacing` seconds apart, each
+    // a sine with a soft octave partial and an exponential decay; `seconds` long in all. The
+    // peak is normalised to `peak`.
+    static std::shared_ptr<AudioClip> GenerateChime(std::string name, const std::vector<float>& notes, float spacing,
+                                                    float seconds, float peak, int frequency = 44100);
+    // An explosion: a falling low thump under a burst of low-passed noise (a fixed noise
+    // sequence, so every run sounds the same and no random generator is drawn from),
+    // `seconds` long, normalised to `peak`.
+    static std::shared_ptr<AudioClip> GenerateBoom(float seconds, float peak, int frequency = 44100);
+
+    // The largest absolute sample.
+    float Peak() const;
 
     const std::string& name() const { return m_Name; }
     int frequency() const { return m_Frequency; }

@@ -211,7 +211,7 @@ void GlPass::DrawStreams(const std::vector<StreamDraw>& streams, const DrawState
 void GlPass::DrawWorldTexts(const DrawList& list, RenderStats& stats) {
     if (list.texts.empty() || !m_Text.Available()) return;
     for (const TextDraw& item : list.texts) {
-        const TextRaster::Line* line = TextLine(item.text, item.pixelHeight);
+        const TextRaster::Line* line = TextLine(item.text, item.pixelHeight, TextRaster::Outlines(item.color));
         if (!line) continue;
         const float k = item.height / static_cast<float>(line->lineHeight);  // world units per text pixel
         const glm::vec3 x = list.right * (static_cast<float>(line->width) * k * 0.5f);
@@ -267,7 +267,7 @@ void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats
             if (const auto* label = e->GetComponent<Text>(); label && label->IsActiveAndEnabled() && m_Text.Available()) {
                 const float relative = t.LossyScale().y / canvasScale;  // scale tweens on the element
                 const float pixels = label->fontSize() * pixelsPerUnit * relative;
-                const TextRaster::Line* line = pixels > 0 ? TextLine(label->text(), pixels) : nullptr;
+                const TextRaster::Line* line = pixels > 0 ? TextLine(label->text(), pixels, TextRaster::Outlines(label->color())) : nullptr;
                 if (!line) continue;
                 const Rect r = rect->rect();
                 const Vector2 mid = r.Center();
@@ -384,8 +384,8 @@ unsigned GlPass::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     return entry.texture.id();
 }
 
-const TextRaster::Line* GlPass::TextLine(const std::string& text, float pixelHeight) {
-    const TextRaster::Line* line = m_Text.Get(text, pixelHeight);
+const TextRaster::Line* GlPass::TextLine(const std::string& text, float pixelHeight, bool outlined) {
+    const TextRaster::Line* line = m_Text.Get(text, pixelHeight, outlined);
     m_State.TextureBound();  // a new line's texture was bound to upload it
     return line;
 }

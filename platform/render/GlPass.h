@@ -53,7 +53,7 @@ private:
     // The GPU copy of `item.data`, uploaded again when its version moved (null: no whole triangle).
     const GpuMesh* DataMesh(const MeshDraw& item);
     unsigned SpriteTexture(const std::shared_ptr<Engine::Sprite>& sprite);
-    const TextRaster::Line* TextLine(const std::string& text, float pixelHeight);
+    const TextRaster::Line* TextLine(const std::string& text, float pixelHeight, bool outlined);
 
     ShaderProgram m_Shader;
     DrawStateSetter m_State;

@@ -4,9 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine/Debug.h"
@@ -25,14 +26,47 @@ std::vector<std::filesystem::path> FontCandidates() {
     return out;
 }
 
+// Distance in pixels from each pixel to the nearest inked one (alpha at least half), by a
+// two-pass chamfer over the 8 neighbours: within 8 % of the true distance, in time linear in the
+// pixel count (a string is re-rasterised whenever it changes, e.g. each point of the score).
+std::vector<float> DistanceToInk(const std::vector<uint8_t>& alpha, int w, int h) {
+    constexpr float far = 1e9f, diagonal = 1.41421356f;
+    std::vector<float> d(alpha.size());
+    for (size_t i = 0; i < alpha.size(); ++i) d[i] = alpha[i] >= 128 ? 0.0f : far;
+    auto at = [&](int x, int y) -> float& { return d[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float& v = at(x, y);
+            if (x > 0) v = std::min(v, at(x - 1, y) + 1);
+            if (y > 0) {
+                v = std::min(v, at(x, y - 1) + 1);
+                if (x > 0) v = std::min(v, at(x - 1, y - 1) + diagonal);
+                if (x + 1 < w) v = std::min(v, at(x + 1, y - 1) + diagonal);
+            }
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            float& v = at(x, y);
+            if (x + 1 < w) v = std::min(v, at(x + 1, y) + 1);
+            if (y + 1 < h) {
+                v = std::min(v, at(x, y + 1) + 1);
+                if (x + 1 < w) v = std::min(v, at(x + 1, y + 1) + diagonal);
+                if (x > 0) v = std::min(v, at(x - 1, y + 1) + diagonal);
+            }
+        }
+    return d;
+}
+}  // namespace
+
 // Sizes the text is rasterised at, so a tweened scale does not make a texture per frame.
-int SnapSize(float pixelHeight) {
+int TextRaster::SnapSize(float pixelHeight) {
     static constexpr std::array<int, 16> sizes{10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160};
     for (int s : sizes)
         if (static_cast<float>(s) >= pixelHeight) return s;
     return sizes.back();
 }
-}  // namespace
+
+int TextRaster::OutlineWidth(int pixelSize) { return std::max(1, static_cast<int>(std::lround(pixelSize / 13.0))); }
 
 std::filesystem::path TextRaster::FindFont() {
     std::error_code ec;
@@ -102,35 +136,71 @@ _TTF_Font* TextRaster::Font(int size) {
     return f;
 }
 
-const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight) {
+bool TextRaster::Outlines(Engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b >= 0.35f; }
+
+TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size, bool outlined) {
+    Pixels out;
+    if (!m_Available || visible.empty()) return out;
+    TTF_Font* font = Font(size);
+    if (!font) return out;
+    SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(font, visible.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!raw) return out;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) return out;
+    // The glyphs' coverage, placed inside a margin wide enough for the outline.
+    const int pad = outlined ? OutlineWidth(size) + 1 : 0;
+    const int w = rgba->w + 2 * pad, h = rgba->h + 2 * pad;
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            ink[static_cast<size_t>(y + pad) * static_cast<size_t>(w) + static_cast<size_t>(x + pad)] = row[x * 4 + 3];
+    }
+    SDL_FreeSurface(rgba);
+    // White glyphs over the outline ("over" with straight alpha); the outline fades out over its
+    // last pixel so its edge is smooth.
+    const std::vector<float> distance = DistanceToInk(ink, w, h);
+    const float reach = outlined ? static_cast<float>(OutlineWidth(size)) : -2.0f;
+    const Engine::Color line = OutlineColor();
+    out.width = w;
+    out.height = h;
+    out.lineHeight = TTF_FontHeight(font);
+    out.rgba.resize(ink.size() * 4);
+    for (size_t i = 0; i < ink.size(); ++i) {
+        const float fill = static_cast<float>(ink[i]) / 255.0f;
+        const float edge = std::clamp(reach + 1.0f - distance[i], 0.0f, 1.0f);
+        const float a = fill + edge * (1.0f - fill);
+        uint8_t* p = &out.rgba[i * 4];
+        if (a <= 0) {
+            p[0] = p[1] = p[2] = p[3] = 0;
+            continue;
+        }
+        const float under = edge * (1.0f - fill);
+        auto channel = [&](float outline) { return static_cast<uint8_t>(std::lround(255.0f * (fill + under * outline) / a)); };
+        p[0] = channel(line.r);
+        p[1] = channel(line.g);
+        p[2] = channel(line.b);
+        p[3] = static_cast<uint8_t>(std::lround(255.0f * a));
+    }
+    return out;
+}
+
+const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight, bool outlined) {
     if (!m_Available || text.empty()) return nullptr;
     const int size = SnapSize(pixelHeight);
-    auto key = std::make_pair(text, size);
+    auto key = std::make_tuple(text, size, outlined);
     if (auto it = m_Cache.find(key); it != m_Cache.end()) {
         it->second->lastUsed = m_Frame;
         return &it->second->line;
     }
-    TTF_Font* font = Font(size);
-    if (!font) return nullptr;
-    const std::string visible = VisibleText(text);
-    if (visible.empty()) return nullptr;
-    SDL_Surface* raw = TTF_RenderUTF8_Blended_Wrapped(font, visible.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-    if (!raw) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) return nullptr;
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
+    const Pixels pixels = Rasterize(VisibleText(text), size, outlined);
+    if (pixels.rgba.empty()) return nullptr;
     auto entry = std::make_unique<Entry>();
-    entry->texture = GpuTexture(rgba->w, rgba->h, pixels.data(), false);
-    entry->line = {&entry->texture, rgba->w, rgba->h, TTF_FontHeight(font)};
+    entry->texture = GpuTexture(pixels.width, pixels.height, pixels.rgba.data(), false);
+    entry->line = {&entry->texture, pixels.width, pixels.height, pixels.lineHeight};
     entry->lastUsed = m_Frame;
-    SDL_FreeSurface(rgba);
     const Line* line = &entry->line;
-    entry->line.texture = &entry->texture;
     m_Cache.emplace(std::move(key), std::move(entry));
     return line;
 }

@@ -2,6 +2,11 @@
 // Text through SDL2_ttf in DejaVu Sans Bold: strings rasterised into textures, cached by string
 // and pixel size, dropped when unused for a while. Needs a current GL context.
 //
+// Light text is drawn white inside a dark outline (OutlineColor, about a thirteenth of the size
+// thick), so it reads on any backdrop: the text's colour tints both, and the glyph's edge meets
+// its own outline, never the scene. Dark text (on light panels) gets none: a dark rim would only
+// smudge it.
+//
 // Rich-text tags are not drawn: "<sprite index=N>" (also <sprite="asset" index=N>) shows the
 // digit N for N in 0..9 and nothing otherwise; any other <tag> is left out.
 #include <filesystem>
@@ -9,8 +14,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
+#include <vector>
 
+#include "platform/engine/Math.h"
 #include "platform/render/GlResources.h"
 
 struct _TTF_Font;
@@ -33,13 +41,31 @@ public:
     // False (logged once, with the places searched) when no font file was found.
     bool Available() const { return m_Available; }
 
+    // The outline's colour before the text's tint, and its thickness in pixels at a size.
+    static Engine::Color OutlineColor() { return {0.06f, 0.08f, 0.16f, 1.0f}; }
+    static int OutlineWidth(int pixelSize);
+    // Whether text of this colour is outlined: light text is.
+    static bool Outlines(Engine::Color textColor);
+
+    // A string rasterised on the CPU (no GL needed): RGBA8, rows from the top, the outline
+    // included in the size.
+    struct Pixels {
+        int width = 0, height = 0;
+        int lineHeight = 0;  // the font's line height at this size, without the outline
+        std::vector<uint8_t> rgba;
+    };
+    // Empty for an empty or undrawable string.
+    Pixels Rasterize(const std::string& visibleText, int pixelSize, bool outlined = true);
+    // The size a requested height is drawn at.
+    static int SnapSize(float pixelHeight);
+
     struct Line {
         const GpuTexture* texture = nullptr;  // white text on transparent, rows from the top
         int width = 0, height = 0;            // pixels
         int lineHeight = 0;                   // the font's line height at this size
     };
     // Null for an empty or undrawable string. `pixelHeight` is snapped to a few sizes.
-    const Line* Get(const std::string& text, float pixelHeight);
+    const Line* Get(const std::string& text, float pixelHeight, bool outlined = true);
     // Drops textures unused for a few seconds' worth of frames.
     void EndFrame();
     size_t CachedCount() const { return m_Cache.size(); }
@@ -54,7 +80,7 @@ private:
     bool m_Available = false;
     std::filesystem::path m_FontPath;
     std::map<int, _TTF_Font*> m_Fonts;
-    std::map<std::pair<std::string, int>, std::unique_ptr<Entry>> m_Cache;
+    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Entry>> m_Cache;
     unsigned m_Frame = 0;
 };
 

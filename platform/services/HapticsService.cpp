@@ -40,6 +40,21 @@ std::string_view HapticPresetName(HapticPreset preset) {
     return "Unknown";
 }
 
+RumblePattern RumbleOf(HapticPreset preset) {
+    switch (preset) {
+        case HapticPreset::Selection: return {0, 14000, 30};
+        case HapticPreset::Success: return {12000, 30000, 180};
+        case HapticPreset::Warning: return {22000, 22000, 160};
+        case HapticPreset::Failure: return {36000, 24000, 260};
+        case HapticPreset::LightImpact: return {6000, 18000, 40};
+        case HapticPreset::MediumImpact: return {18000, 28000, 60};
+        case HapticPreset::HeavyImpact: return {60000, 40000, 220};
+        case HapticPreset::RigidImpact: return {10000, 40000, 35};
+        case HapticPreset::SoftImpact: return {8000, 8000, 45};
+    }
+    return {};
+}
+
 void HapticsService::Play(HapticPreset preset) {
     HapticsState& s = State();
     if (!s.enabled) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The haptics service: preset feedback patterns. On this platform a preset is written to the log
 // and recorded (for tests); the app may add a rumble hook that drives a game controller.
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,14 @@ namespace Korvan::Services {
 enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
 
 std::string_view HapticPresetName(HapticPreset preset);
+
+// How a preset feels on a game controller: the two motors' strengths (0..65535; low = the heavy
+// motor) and how long they run.
+struct RumblePattern {
+    uint16_t low = 0, high = 0;
+    uint32_t milliseconds = 0;
+};
+RumblePattern RumbleOf(HapticPreset preset);
 
 class HapticsService {
 public:

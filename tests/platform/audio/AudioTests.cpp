@@ -124,6 +124,54 @@ TEST_F(AudioTest, GeneratedPopIsShortAndStartsAndEndsQuietly) {
     EXPECT_THROW(AudioClip::Create("Bad", 0, {}), ArgumentException);
 }
 
+// Sign changes per second: the pitch a listener hears, roughly.
+float Crossings(const AudioClip& clip, float seconds) {
+    const auto& d = clip.data();
+    const size_t n = std::min(d.size(), static_cast<size_t>(seconds * static_cast<float>(clip.frequency())));
+    int changes = 0;
+    for (size_t i = 1; i < n; ++i) changes += (d[i - 1] < 0) != (d[i] < 0);
+    return static_cast<float>(changes) / seconds;
+}
+
+TEST_F(AudioTest, SynthesisedClipsHaveTheirLengthAndPeakAndNoClicks) {
+    struct Case {
+        std::shared_ptr<AudioClip> clip;
+        float seconds, peak;
+    } cases[] = {
+        {AudioClip::GeneratePitchedPop(1.5f), 0.12f, -1},
+        {AudioClip::GeneratePop(22050), 0.12f, -1},
+        {AudioClip::GenerateChime("Chime", {523.25f, 659.25f, 783.99f}, 0.07f, 0.8f, 0.9f), 0.8f, 0.9f},
+        {AudioClip::GenerateChime("Star", {1318.5f}, 0.0f, 0.35f, 0.5f, 22050), 0.35f, 0.5f},
+        {AudioClip::GenerateBoom(0.7f, 0.9f), 0.7f, 0.9f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip->name());
+        EXPECT_NEAR(c.clip->length(), c.seconds, 1e-3f);
+        if (c.peak > 0) {
+            EXPECT_NEAR(c.clip->Peak(), c.peak, 1e-4f);
+        }
+        double energy = 0;
+        for (float v : c.clip->data()) energy += static_cast<double>(v) * v;
+        EXPECT_GT(std::sqrt(energy / c.clip->samples()), 0.02) << "not silent";
+        EXPECT_LT(std::fabs(c.clip->data().front()), 0.01f);
+        EXPECT_LT(std::fabs(c.clip->data().back()), 0.01f);
+    }
+    // Same input, same sound: the boom's noise is no random draw.
+    EXPECT_EQ(AudioClip::GenerateBoom(0.3f, 0.9f)->data(), AudioClip::GenerateBoom(0.3f, 0.9f)->data());
+    EXPECT_THROW(AudioClip::GeneratePitchedPop(0), ArgumentException);
+    EXPECT_THROW(AudioClip::GenerateChime("None", {}, 0.1f, 0.5f, 0.9f), ArgumentException);
+    EXPECT_THROW(AudioClip::GenerateBoom(0, 0.9f), ArgumentException);
+}
+
+TEST_F(AudioTest, APopRisesWithItsPitchAndTheBoomSitsBelowTheChime) {
+    const auto low = AudioClip::GeneratePop(), high = AudioClip::GeneratePitchedPop(2.0f);
+    EXPECT_NEAR(Crossings(*high, 0.1f) / Crossings(*low, 0.1f), 2.0f, 0.15f);
+    EXPECT_NEAR(high->Peak(), low->Peak(), 0.05f);
+    const auto boom = AudioClip::GenerateBoom(0.7f, 0.9f);
+    const auto chime = AudioClip::GenerateChime("Chime", {1046.5f}, 0, 0.3f, 0.9f);
+    EXPECT_LT(Crossings(*boom, 0.3f) * 2, Crossings(*chime, 0.3f));
+}
+
 TEST_F(AudioTest, TheDummyDriverIsSilentNotAnErrorAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     EXPECT_FALSE(AudioSystem::OpenDevice());
