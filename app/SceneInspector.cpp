@@ -80,7 +80,7 @@ void SceneInspector::DrawOver() {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     if (m_DrawColliders)
         ForEachColliderOutline(m_World, *camera, [draw](const OutlineSegment& s) {
-            draw->AddLine(ToImGui(s.from), ToImGui(s.to), s.trigger ? c_TriggerColour : c_ColliderColour, 1.5f);
+            draw->AddLine(ToImGui(s.from), ToImGui(s.to), s.trigger ? c_TriggerColour : c_ColliderColour, 2.0f);
         });
     if (Engine::Entity* e = m_Selected.Get(); e && e->ActiveInHierarchy()) {
         const Engine::Vector3 p = camera->WorldToScreenPoint(e->GetTransform().Position());
@@ -117,7 +117,8 @@ void SceneInspector::Counts() {
     if (!ImGui::CollapsingHeader("Counts", ImGuiTreeNodeFlags_DefaultOpen)) return;
     const WorldCounts c = CountWorld(m_World);
     ImGui::Text("entities %d (in scenes %d, active %d)", c.entities, c.sceneEntities, c.activeEntities);
-    ImGui::Text("timers %d   routines %d   tweens %d   colliders %d", c.timers, c.routines, c.tweens, c.colliders);
+    ImGui::Text("timers %d  routines %d  tweens %d", c.timers, c.routines, c.tweens);
+    ImGui::Text("colliders %d", c.colliders);
 }
 
 void SceneInspector::FrameGraph() {
@@ -125,13 +126,14 @@ void SceneInspector::FrameGraph() {
     const std::string caption = "mean " + std::to_string(m_FrameTimes.MeanMs()).substr(0, 5) + " ms, max " +
                                 std::to_string(m_FrameTimes.MaxMs()).substr(0, 5) + " ms";
     ImGui::PlotLines("##frames", m_FrameTimes.Data(), static_cast<int>(m_FrameTimes.Size()), static_cast<int>(m_FrameTimes.Offset()),
-                     caption.c_str(), 0.0f, std::max(34.0f, m_FrameTimes.MaxMs()), {-1, 60});
+                     caption.c_str(), 0.0f, std::max(1.0f, m_FrameTimes.MaxMs() * 1.25f),
+                     {ImGui::GetContentRegionAvail().x, 50});
 }
 
 void SceneInspector::States() {
     if (!ImGui::CollapsingHeader("Game states", ImGuiTreeNodeFlags_DefaultOpen)) return;
     ImGui::Text("now %s", std::string(Essential::GameStateName(Essential::GameStateInfo::Singleton().State)).c_str());
-    ImGui::BeginChild("states", {0, 110}, true);
+    ImGui::BeginChild("states", {0, 80}, true);
     for (size_t k = m_History.Size(); k-- > 0;) {  // newest first
         const GameStateHistory::Entry& e = m_History.At(k);
         ImGui::Text("%8.2f s  frame %6d  %s", e.time, e.frame, std::string(Essential::GameStateName(e.state)).c_str());
@@ -141,7 +143,7 @@ void SceneInspector::States() {
 
 void SceneInspector::Hierarchy() {
     if (!ImGui::CollapsingHeader("Hierarchy", ImGuiTreeNodeFlags_DefaultOpen)) return;
-    ImGui::BeginChild("hierarchy", {0, 220}, true);
+    ImGui::BeginChild("hierarchy", {0, 150}, true);
     const int scenes[] = {m_World.ActiveSceneHandle(), Engine::World::c_PersistentScene};
     for (int handle : scenes) {
         const char* label = handle == Engine::World::c_PersistentScene ? "(persistent)" : m_World.ActiveSceneName().c_str();

@@ -20,7 +20,7 @@ public:
 
     int ToggleKey() const override;
     const char* Title() const override { return "Scene inspector (F1)"; }
-    Placement FirstPlacement() const override { return {10, 10, 340, 700}; }
+    Placement FirstPlacement() const override { return {8, 8, 300, 600}; }
     void Contents() override;
     void DrawOver() override;
     void OnFrame(float realDeltaTime) override { m_FrameTimes.Add(realDeltaTime); }

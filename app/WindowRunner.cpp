@@ -207,21 +207,26 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     // Two presses of the back key, 0.2 s apart, then time for the platform to answer.
     const int firstBack = options.exitDialog ? frames : -1, secondBack = options.exitDialog ? frames + 12 : -1;
     if (options.exitDialog) frames += 30;
+    float stepSeconds = c_Frame;
     // Only the last frame is drawn: the ones before it would be thrown away.
     for (int i = 0; i < frames; ++i) {
         Render::Renderer::Get().SetDrawing(i + 1 == frames);
         if (i == firstBack || i == secondBack) Engine::BackKey::Press();
         if (options.bot) bot.Tick();
+        const auto stepStart = std::chrono::steady_clock::now();
         world.Step(c_Frame);
+        // The graph shows what each step cost here: the frames themselves are a fixed 1/60 s.
+        stepSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart).count();
+        sceneInspector.OnFrame(stepSeconds);
         ads.View();
     }
     try {
         if (overlay.AnyOpen()) {
             if (options.sceneInspector)
                 if (auto* pin = world.FindObjectOfType<Game::PinBehaviour>()) sceneInspector.Select(&pin->GetEntity());
-            overlay.Draw(c_Frame);  // a new ImGui window stays hidden for its first frame
+            overlay.Draw(stepSeconds);  // a new ImGui window stays hidden for its first frame
             world.Step(c_Frame);
-            overlay.Draw(c_Frame);
+            overlay.Draw(stepSeconds);
             Render::Screenshot shot;
             shot.width = window->Width();
             shot.height = window->Height();
