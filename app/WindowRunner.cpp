@@ -107,6 +107,13 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     overlay.Add(sceneInspector);
     overlay.Add(adInspector);
     Connect(*window, world, !options.bot, true, feed);
+    // F12 saves the shown frame (game and overlays) as shot-N.png in the data directory.
+    int shots = 0;
+    bool captureFrame = false;
+    window->onKeyDown = [previous = window->onKeyDown, &captureFrame](const Render::KeyEvent& k) {
+        if (k.keyCode == SDLK_F12 && !k.repeat) captureFrame = true;
+        else previous(k);
+    };
     world.Boot();
     BuildAdScreens(ads);
 
@@ -127,6 +134,18 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         world.Step(dt);
         ads.View();
         overlay.Draw(dt);
+        if (captureFrame) {
+            captureFrame = false;
+            const std::filesystem::path file = (options.data && options.data->usable ? options.data->path : std::filesystem::path(".")) /
+                                               ("shot-" + std::to_string(++shots) + ".png");
+            Render::Screenshot shot{window->Width(), window->Height(), DevOverlay::ReadShownFrame(window->Width(), window->Height())};
+            try {
+                Render::Renderer::SavePng(shot, file);
+                out << "saved " << file.string() << '\n';
+            } catch (const std::exception& e) {
+                err << "korvan: " << e.what() << '\n';
+            }
+        }
         window->Present();
         if (recorder) recorder->AfterStep(world, dt);
     }
