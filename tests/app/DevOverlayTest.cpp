@@ -22,6 +22,12 @@ namespace {
 std::atomic<long> g_Allocations{0};
 }  // namespace
 
+// Under AddressSanitizer the allocator is the sanitizer's: Mesa's LLVM then frees with our delete
+// what it got from the sanitizer's new, so the count is kept to the normal build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool c_CountsAllocations = false;
+#else
+constexpr bool c_CountsAllocations = true;
 void* operator new(std::size_t n) {
     g_Allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -29,6 +35,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace Korvan::Testing {
 namespace {
@@ -162,6 +169,7 @@ TEST_F(DevOverlayTest, WithTheSceneInspectorOpenAClickOnTheGameSelectsWhatIsTher
 }
 
 TEST_F(DevOverlayTest, ClosedItAllocatesNothingPerFrame) {
+    if (!c_CountsAllocations) GTEST_SKIP() << "allocations are counted in the build without AddressSanitizer";
     App::SceneInspector inspector(*world);
     ButtonPanel panel;
     overlay->Add(inspector);
