@@ -1,10 +1,9 @@
 #include "app/AdInspector.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
+#include <algorithm>
+
+#include <SDL_keycode.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include "ads/AdHub.h"
 #include "ads/AdRule.h"
@@ -45,57 +44,12 @@ void Placements(const char* format, const Loader& loader, const Vendor::WireLog&
 }
 }  // namespace
 
-AdInspector::~AdInspector() {
-    if (!m_Context) return;
-    ImGui::SetCurrentContext(m_Context);
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext(m_Context);
-}
-
-void AdInspector::Setup() {
-    m_Context = ImGui::CreateContext();
-    ImGui::SetCurrentContext(m_Context);
-    ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the game
-    ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-}
-
-void AdInspector::Draw() {
-    if (!m_Open || !SDL_GL_GetCurrentWindow()) return;
-    if (!m_Context) Setup();
-    ImGui::SetCurrentContext(m_Context);
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();  // mouse position and buttons are polled from SDL
-    ImGui::NewFrame();
-    Contents();
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-std::vector<uint8_t> AdInspector::ReadShownFrame(int width, int height) {
-    if (!SDL_GL_GetCurrentWindow() || width <= 0 || height <= 0) return {};
-    const size_t row = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height)), topDown(bottomUp.size());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int y = 0; y < height; ++y)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)), row,
-                    topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
-    return topDown;
-}
+int AdInspector::ToggleKey() const { return SDLK_F2; }
 
 void AdInspector::Contents() {
-    ImGui::SetNextWindowPos({10, 10}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize({420, 560}, ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowBgAlpha(0.88f);
-    ImGui::Begin("Ad inspector (F2)");
     Vendor::SimulatedVendor* platform = m_Session.Platform();
     if (!platform) {
         ImGui::TextUnformatted("No ad platform (--no-ads).");
-        ImGui::End();
         return;
     }
     const Vendor::WireLog& log = platform->Log();
@@ -123,7 +77,6 @@ void AdInspector::Contents() {
                                e.callback ? "<-" : "->", e.name.c_str(), e.format.c_str());
         }
     }
-    ImGui::End();
 }
 
 }  // namespace Korvan::App

@@ -12,12 +12,15 @@
 #include <SDL.h>
 
 #include "app/AdInspector.h"
+#include "app/DevOverlay.h"
 #include "app/AdScreens.h"
 #include "app/Bot.h"
 #include "app/ControllerRumble.h"
 #include "app/PlayerData.h"
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
+#include "app/SceneInspector.h"
+#include "game/PinBehaviour.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/BackKey.h"
 #include "platform/engine/Prefs.h"
@@ -34,9 +37,9 @@ Input::PointerKind KindOf(const Render::PointerEvent& e) { return e.touch ? Inpu
 
 // Feeds the window's pointer to the input layer, so a drag is a slide, and pauses the game
 // while the window is in the background; both through `feed`, which may record them. A replay
-// follows neither: its recording is its only input. F2 toggles the ad inspector when there is one.
-void Connect(Render::Window& window, Engine::World& world, bool feedPointer, bool followFocus, std::function<void(const TapeEvent&)> feed,
-             AdInspector* inspector) {
+// follows neither: its recording is its only input. (The developer overlays take their keys and
+// clicks before these see them.)
+void Connect(Render::Window& window, Engine::World& world, bool feedPointer, bool followFocus, std::function<void(const TapeEvent&)> feed) {
     if (!feed) feed = ApplyTapeEvent;
     if (feedPointer) {
         window.onPointerDown = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Down, e.position, KindOf(e)}); };
@@ -45,9 +48,8 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer, boo
         };
         window.onPointerUp = [feed](const Render::PointerEvent& e) { feed({TapeEvent::Kind::Up, e.position, KindOf(e)}); };
     }
-    window.onKeyDown = [inspector](const Render::KeyEvent& k) {
+    window.onKeyDown = [](const Render::KeyEvent& k) {
         if (k.back && !k.repeat) Engine::BackKey::Press();  // a double press opens the exit dialog
-        if (inspector && k.keyCode == SDLK_F2 && !k.repeat) inspector->Toggle();
     };
     if (followFocus) {
         auto pause = [feed](bool paused) { feed({paused ? TapeEvent::Kind::Pause : TapeEvent::Kind::Resume, {}, Input::PointerKind::Mouse}); };
@@ -101,8 +103,19 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         recorder.emplace(seed, options.content);
         feed = [&recorder](const TapeEvent& e) { recorder->Feed(e); };
     }
-    AdInspector inspector(ads);
-    Connect(*window, world, !options.bot, true, feed, &inspector);
+    DevOverlay overlay(*window);
+    AdInspector adInspector(ads);
+    SceneInspector sceneInspector(world);  // from before the boot, so its state history starts at Startup
+    overlay.Add(sceneInspector);
+    overlay.Add(adInspector);
+    Connect(*window, world, !options.bot, true, feed);
+    // F12 saves the shown frame (game and overlays) as shot-N.png in the data directory.
+    int shots = 0;
+    bool captureFrame = false;
+    window->onKeyDown = [previous = window->onKeyDown, &captureFrame](const Render::KeyEvent& k) {
+        if (k.keyCode == SDLK_F12 && !k.repeat) captureFrame = true;
+        else previous(k);
+    };
     world.Boot();
     BuildAdScreens(ads);
 
@@ -122,7 +135,19 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         }
         world.Step(dt);
         ads.View();
-        inspector.Draw();
+        overlay.Draw(dt);
+        if (captureFrame) {
+            captureFrame = false;
+            const std::filesystem::path file = (options.data && options.data->usable ? options.data->path : std::filesystem::path(".")) /
+                                               ("shot-" + std::to_string(++shots) + ".png");
+            Render::Screenshot shot{window->Width(), window->Height(), DevOverlay::ReadShownFrame(window->Width(), window->Height())};
+            try {
+                Render::Renderer::SavePng(shot, file);
+                out << "saved " << file.string() << '\n';
+            } catch (const std::exception& e) {
+                err << "korvan: " << e.what() << '\n';
+            }
+        }
         window->Present();
         if (recorder) recorder->AfterStep(world, dt);
     }
@@ -152,7 +177,7 @@ int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOpt
     Engine::World world;
     Render::Renderer::Get().SetWindow(window.get());
     if (offscreen) Render::Renderer::Get().SetPresent(false);
-    Connect(*window, world, false, false, {}, nullptr);
+    Connect(*window, world, false, false, {});
     ReplayPlayer player(*replay);
     StartReplayWorld(world, *replay, content);  // the recorded screen, whatever size the window got
     // Played at the recorded pace: each frame waits until its recorded time has passed.
@@ -187,29 +212,46 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Content::ConfigureWorld(world, options.content);
     Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);
+    DevOverlay overlay(*window);
+    AdInspector adInspector(ads);
+    SceneInspector sceneInspector(world);
+    overlay.Add(sceneInspector);
+    overlay.Add(adInspector);
+    adInspector.SetOpen(options.inspector);
+    sceneInspector.SetOpen(options.sceneInspector);
+    sceneInspector.SetDrawColliders(true);
     world.Boot();
     BuildAdScreens(ads);
     Bot bot;
     constexpr float c_Frame = 1.0f / 60.0f;
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
-    AdInspector inspector(ads);
-    if (options.inspector) inspector.Toggle();
+    // Two presses of the back key, 0.2 s apart, then time for the platform to answer.
+    const int firstBack = options.exitDialog ? frames : -1, secondBack = options.exitDialog ? frames + 12 : -1;
+    if (options.exitDialog) frames += 30;
+    float stepSeconds = c_Frame;
     // Only the last frame is drawn: the ones before it would be thrown away.
     for (int i = 0; i < frames; ++i) {
         Render::Renderer::Get().SetDrawing(i + 1 == frames);
+        if (i == firstBack || i == secondBack) Engine::BackKey::Press();
         if (options.bot) bot.Tick();
+        const auto stepStart = std::chrono::steady_clock::now();
         world.Step(c_Frame);
+        // The graph shows what each step cost here: the frames themselves are a fixed 1/60 s.
+        stepSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - stepStart).count();
+        sceneInspector.OnFrame(stepSeconds);
         ads.View();
     }
     try {
-        if (options.inspector) {
-            inspector.Draw();  // a new ImGui window stays hidden for its first frame
+        if (overlay.AnyOpen()) {
+            if (options.sceneInspector)
+                if (auto* pin = world.FindObjectOfType<Game::PinBehaviour>()) sceneInspector.Select(&pin->GetEntity());
+            overlay.Draw(stepSeconds);  // a new ImGui window stays hidden for its first frame
             world.Step(c_Frame);
-            inspector.Draw();
+            overlay.Draw(stepSeconds);
             Render::Screenshot shot;
             shot.width = window->Width();
             shot.height = window->Height();
-            shot.rgba = AdInspector::ReadShownFrame(shot.width, shot.height);
+            shot.rgba = DevOverlay::ReadShownFrame(shot.width, shot.height);
             Render::Renderer::SavePng(shot, options.out);
         } else {
             Render::Renderer::Get().SavePng(options.out);

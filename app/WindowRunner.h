@@ -37,7 +37,9 @@ struct ScreenshotOptions {
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     AdOptions ads;  // no --consent: the privacy dialog stays up
-    bool inspector = false;  // the ad inspector drawn over the last frame
+    bool inspector = false;       // the ad inspector drawn over the last frame
+    bool sceneInspector = false;  // the scene inspector (with the colliders drawn) over the last frame
+    bool exitDialog = false;      // the back key pressed twice half a second before the end
 };
 
 // Plays a replay back in a window at its recorded frame times, checking it as it goes.

@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     App::AddAdOptions(*shot, shotAds);
     bool shotInspector = false;
     shot->add_flag("--inspector", shotInspector, "Draw the ad inspector over the picture");
+    bool shotSceneInspector = false;
+    shot->add_flag("--scene-inspector", shotSceneInspector, "Draw the scene inspector (and the colliders) over the picture");
+    bool shotExitDialog = false;
+    shot->add_flag("--exit-dialog", shotExitDialog, "Press the back key twice before the picture (the exit dialog; add --consent accept)");
 
     auto* analytics = cli.add_subcommand("analytics", "Print the analytics events of the data directory");
     bool analyticsJson = false;
@@ -120,6 +124,8 @@ int main(int argc, char** argv) {
         options.content.contentDir = contentDir;
         options.ads = shotAds;
         options.inspector = shotInspector;
+        options.sceneInspector = shotSceneInspector;
+        options.exitDialog = shotExitDialog;
         return App::RunScreenshot(options, std::cout, std::cerr);
     }
 

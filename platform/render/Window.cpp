@@ -148,7 +148,7 @@ Engine::Vector2 Window::FromWindow(float x, float y) const {
     return {x * sx, static_cast<float>(m_Height) - y * sy};
 }
 
-void Window::Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch) {
+void Window::Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch, bool taken) {
     PointerState& p = m_Pointers[pointerId];
     PointerEvent ev;
     ev.pointerId = pointerId;
@@ -161,10 +161,12 @@ void Window::Pointer(int kind, int pointerId, Engine::Vector2 position, bool tou
     switch (kind) {
         case Down:
             p.down = true;
-            p.consumed = ui && ui->PointerDown(pointerId, position);
-            if (!p.consumed && onPointerDown) onPointerDown(ev);
+            p.taken = taken;
+            p.consumed = !taken && ui && ui->PointerDown(pointerId, position);
+            if (!p.taken && !p.consumed && onPointerDown) onPointerDown(ev);
             break;
         case Move:
+            if (p.taken || (taken && !p.down)) break;  // the listener's press, or a hover it took
             if (p.consumed) {
                 if (ui) ui->PointerMove(pointerId, position);
             } else if (onPointerMove) {
@@ -174,7 +176,9 @@ void Window::Pointer(int kind, int pointerId, Engine::Vector2 position, bool tou
         case Up:
             if (!p.down) break;
             p.down = false;
-            if (p.consumed) {
+            if (p.taken) {
+                p.taken = false;
+            } else if (p.consumed) {
                 if (ui) ui->PointerUp(pointerId, position);
                 p.consumed = false;
             } else if (onPointerUp) {
@@ -185,6 +189,7 @@ void Window::Pointer(int kind, int pointerId, Engine::Vector2 position, bool tou
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
+    const bool taken = onRawEvent && onRawEvent(e);
     switch (e.type) {
         case SDL_QUIT:
             m_QuitRequested = true;
@@ -197,11 +202,11 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             Pointer(e.type == SDL_MOUSEBUTTONDOWN ? Down : Up, 0,
-                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), false);
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), false, taken);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Pointer(Move, 0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), false);
+            Pointer(Move, 0, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), false, taken);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -218,7 +223,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             m_Pointers[slot].fingerId = static_cast<long long>(e.tfinger.fingerId);
             const Engine::Vector2 pos{e.tfinger.x * static_cast<float>(m_Width),
                                       (1.0f - e.tfinger.y) * static_cast<float>(m_Height)};
-            Pointer(e.type == SDL_FINGERDOWN ? Down : (e.type == SDL_FINGERUP ? Up : Move), slot, pos, true);
+            Pointer(e.type == SDL_FINGERDOWN ? Down : (e.type == SDL_FINGERUP ? Up : Move), slot, pos, true, taken);
             break;
         }
         case SDL_KEYDOWN: {
@@ -226,7 +231,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             k.keyCode = e.key.keysym.sym;
             k.back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
             k.repeat = e.key.repeat != 0;
-            if (onKeyDown) onKeyDown(k);
+            if (!taken && onKeyDown) onKeyDown(k);
             break;
         }
         case SDL_WINDOWEVENT:

@@ -14,6 +14,12 @@
 //
 // Presses that land on a user-interface control (UiSystem of the current world) are consumed:
 // the press, its moves and its release go to the canvas, not to the callbacks below.
+//
+// onRawEvent sees every SDL event first (a developer overlay feeds its UI library with it) and
+// may take an input event from the game by returning true. A taken press keeps its moves and its
+// release away from the game and the canvas; a press the game has keeps its release whatever
+// the listener says, so the game never sees a press without its end. Window and quit events
+// are always handled.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -79,8 +85,11 @@ public:
     // Shows the frame drawn into the default framebuffer.
     void Present();
     void MakeCurrent();
+    // A position in SDL's window coordinates (top-left origin) as drawable pixels from the bottom left.
+    Engine::Vector2 FromWindow(float x, float y) const;
 
     std::function<void(const PointerEvent&)> onPointerDown, onPointerMove, onPointerUp;
+    std::function<bool(const SDL_Event&)> onRawEvent;
     std::function<void(const KeyEvent&)> onKeyDown;
     std::function<void(bool focused)> onFocusChanged;
     std::function<void(bool minimized)> onMinimizedChanged;
@@ -91,9 +100,8 @@ public:
 private:
     friend class Renderer;
     void HandleEvent(const SDL_Event& e);
-    void Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch);
+    void Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch, bool taken);
     void RefreshSize();
-    Engine::Vector2 FromWindow(float x, float y) const;
 
     SDL_Window* m_Window = nullptr;
     Renderer* m_Renderer = nullptr;  // drawing into this window; told when the window goes
@@ -101,10 +109,12 @@ private:
     bool m_Offscreen = false;
     bool m_QuitRequested = false;
     int m_Width = 0, m_Height = 0;
-    // Per pointer (0 mouse, 1..15 fingers): down, consumed by the canvas, last position.
+    // Per pointer (0 mouse, 1..15 fingers): down, consumed by the canvas, taken by the raw-event
+    // listener, last position.
     struct PointerState {
         bool down = false;
         bool consumed = false;
+        bool taken = false;
         long long fingerId = 0;
         Engine::Vector2 last;
     };

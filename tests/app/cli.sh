@@ -23,6 +23,16 @@ elif echo "$out" | grep -q "no offscreen OpenGL context"; then
 else
     fail "screenshot failed: $out"
 fi
+# The developer overlays and the exit dialog render into screenshots too.
+for extra in --scene-inspector --inspector "--exit-dialog --consent accept"; do
+    # shellcheck disable=SC2086
+    if out=$(SDL_VIDEODRIVER=offscreen "$korvan" screenshot --level 1 --at 0.5 --seed 3 $extra --out "$tmp/extra.png" 2>&1); then
+        [ "$(head -c 4 "$tmp/extra.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "screenshot $extra is not a PNG"
+    elif ! echo "$out" | grep -q "no offscreen OpenGL context"; then
+        fail "screenshot $extra failed: $out"
+    fi
+    rm -f "$tmp/extra.png"
+done
 # The balance report: a CSV with a header and a row per level, a PNG chart; a bad range is named.
 "$korvan" balance --plays 2 --levels 1-2 --jobs 2 --out "$tmp/balance" >"$tmp/balance.txt" 2>&1 || fail "balance failed: $(cat "$tmp/balance.txt")"
 [ "$(wc -l <"$tmp/balance/balance.csv")" -eq 3 ] || fail "balance.csv: $(cat "$tmp/balance/balance.csv")"

@@ -287,6 +287,54 @@ TEST_F(WindowEventTest, APressOnAButtonNeverReachesTheGame) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The raw-event listener sees every event first; what it takes from a pointer, it takes whole.
+TEST_F(WindowEventTest, TheRawListenerTakesWholePressesButNeverHalfOfTheGamesOwn) {
+    struct Case {
+        const char* name;
+        bool takeDown, takeMove, takeUp;
+        int gameDowns, gameMoves, gameUps;
+    };
+    const Case cases[] = {
+        {"takes nothing", false, false, false, 1, 1, 1},
+        {"takes the press: its move and release stay away too", true, false, false, 0, 0, 0},
+        {"takes only the release of the game's press: the game still ends it", false, true, true, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int seen = 0, downs = 0, moves = 0, ups = 0;
+        window->onRawEvent = [&](const SDL_Event& e) {
+            if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONUP) ++seen;
+            return (e.type == SDL_MOUSEBUTTONDOWN && c.takeDown) || (e.type == SDL_MOUSEMOTION && c.takeMove) ||
+                   (e.type == SDL_MOUSEBUTTONUP && c.takeUp);
+        };
+        window->onPointerDown = [&](const Render::PointerEvent&) { ++downs; };
+        window->onPointerMove = [&](const Render::PointerEvent&) { ++moves; };
+        window->onPointerUp = [&](const Render::PointerEvent&) { ++ups; };
+        PushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+        PushMouse(SDL_MOUSEMOTION, 130, 190);
+        PushMouse(SDL_MOUSEBUTTONUP, 130, 190);
+        window->PumpEvents();
+        EXPECT_EQ(seen, 3);
+        EXPECT_EQ(downs, c.gameDowns);
+        EXPECT_EQ(moves, c.gameMoves);
+        EXPECT_EQ(ups, c.gameUps);
+    }
+    // A taken key never reaches the game; a taken quit still quits.
+    int keys = 0;
+    window->onRawEvent = [](const SDL_Event&) { return true; };
+    window->onKeyDown = [&](const Render::KeyEvent&) { ++keys; };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->PumpEvents());
+    EXPECT_EQ(keys, 0);
+    window->onRawEvent = nullptr;
+}
+
 TEST_F(WindowEventTest, EscapeIsBackAndQuitAsksTheWorldToStop) {
     std::vector<Render::KeyEvent> keys;
     window->onKeyDown = [&](const Render::KeyEvent& k) { keys.push_back(k); };
