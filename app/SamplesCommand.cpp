@@ -3,8 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
 
 #include <cctype>
 #include <chrono>
@@ -14,7 +12,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/AdInspector.h"
+#include "app/DevOverlay.h"
+#include "app/OverlayPanel.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Prefs.h"
@@ -53,17 +52,31 @@ int IndexOf(const std::string& name) {
     return -1;
 }
 
-// One sample at a time, each in a world of its own, shown in `window` with the ImGui panel.
+class SamplesBrowser;
+
+// The browser's list, controls and readings: a developer-overlay panel (Tab hides and shows it).
+class SamplesPanel final : public OverlayPanel {
+public:
+    SamplesPanel(SamplesBrowser& browser, const Render::Window& window) : m_Browser(browser), m_Window(window) {}
+    int ToggleKey() const override { return SDLK_TAB; }
+    const char* Title() const override { return "Korvan samples"; }
+    Placement FirstPlacement() const override { return {0, 0, c_PanelWidth, static_cast<float>(m_Window.Height())}; }
+    void Contents() override;
+
+private:
+    SamplesBrowser& m_Browser;
+    const Render::Window& m_Window;
+};
+
+// One sample at a time, each in a world of its own, shown in `window` with the panel over it.
 class SamplesBrowser {
 public:
-    explicit SamplesBrowser(Render::Window& window) : m_Window(window) {}
+    explicit SamplesBrowser(Render::Window& window) : m_Window(window), m_Panel(*this, window), m_Overlay(window) {
+        m_Overlay.Add(m_Panel);
+        m_Panel.SetOpen(true);
+    }
     ~SamplesBrowser() {
         m_World.reset();  // its renderer lets go of the GL objects while the context is there
-        if (!m_Context) return;
-        ImGui::SetCurrentContext(m_Context);
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext(m_Context);
     }
     SamplesBrowser(const SamplesBrowser&) = delete;
     SamplesBrowser& operator=(const SamplesBrowser&) = delete;
@@ -106,7 +119,6 @@ public:
                 SampleBehaviour* s = m_Sample.Get();
                 Engine::Camera* camera = Engine::Camera::main();
                 if (!s || !camera || e.pointerId > 1) return;
-                if (down && (e.position.x < c_PanelWidth || (m_Context && ImGui::GetIO().WantCaptureMouse))) return;
                 if (!down && handler == &SampleBehaviour::PointerMove && !e.pressed) return;
                 (s->*handler)(camera->ScreenToWorldPoint({e.position.x, e.position.y, c_CameraDistance}));
             };
@@ -125,52 +137,28 @@ public:
     }
 
     // After the frame has been drawn: the panel over it.
-    void DrawPanel() {
-        if (!SDL_GL_GetCurrentWindow()) return;
-        if (!m_Context) {
-            m_Context = ImGui::CreateContext();
-            ImGui::SetCurrentContext(m_Context);
-            ImGui::GetIO().IniFilename = nullptr;
-            ImGui::StyleColorsDark();
-            ImGui_ImplSDL2_InitForOpenGL(SDL_GL_GetCurrentWindow(), SDL_GL_GetCurrentContext());
-            ImGui_ImplOpenGL3_Init("#version 330 core");
-        }
-        ImGui::SetCurrentContext(m_Context);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        Panel();
-        ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    }
+    void DrawPanel(float realDeltaTime) { m_Overlay.Draw(realDeltaTime); }
 
-private:
-    void Panel() {
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize({c_PanelWidth, static_cast<float>(m_Window.Height())});
-        ImGui::SetNextWindowBgAlpha(0.92f);
-        ImGui::Begin("Korvan samples", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+    void PanelContents() {
         const auto& all = AllSamples();
         for (size_t i = 0; i < all.size(); ++i)
             if (ImGui::Selectable(all[i].title, static_cast<int>(i) == m_Index)) m_Pending = static_cast<int>(i);
-        ImGui::TextDisabled("Left/Right: previous/next  Enter: again");
+        ImGui::TextDisabled("Left/Right: previous/next  Enter: again  Tab: panel");
         ImGui::Separator();
         const Samples::SampleDefinition& current = all[static_cast<size_t>(m_Index)];
         ImGui::TextUnformatted(current.title);
         ImGui::TextWrapped("%s", current.summary);
         SampleBehaviour* s = m_Sample.Get();
-        if (!s) {
-            ImGui::End();
-            return;
-        }
+        if (!s) return;
         ImGui::Spacing();
         for (SampleControl& c : s->Controls()) Control(c);
         ImGui::Spacing();
         ImGui::Separator();
         for (const Samples::SampleReading& r : s->Readings()) ImGui::Text("%s: %s", r.label.c_str(), r.text.c_str());
         if (const std::string hint = s->PointerHint(); !hint.empty()) ImGui::TextWrapped("%s", hint.c_str());
-        ImGui::End();
     }
+
+private:
 
     static void Control(SampleControl& c) {
         ImGui::PushID(c.label.c_str());
@@ -206,8 +194,11 @@ private:
     Engine::Ref<SampleBehaviour> m_Sample;
     int m_Index = 0;
     std::optional<int> m_Pending;
-    ImGuiContext* m_Context = nullptr;
+    SamplesPanel m_Panel;  // before the overlay, which uses it until it goes
+    DevOverlay m_Overlay;
 };
+
+void SamplesPanel::Contents() { m_Browser.PanelContents(); }
 }  // namespace
 
 int RunSampleScreenshot(const SampleShotOptions& options, std::ostream& out, std::ostream& err) {
@@ -236,13 +227,13 @@ int RunSampleScreenshot(const SampleShotOptions& options, std::ostream& out, std
         browser.World().Step(c_Frame);
     }
     try {
-        browser.DrawPanel();  // a new ImGui window stays hidden for its first frame
+        browser.DrawPanel(c_Frame);  // a new ImGui window stays hidden for its first frame
         browser.World().Step(c_Frame);
-        browser.DrawPanel();
+        browser.DrawPanel(c_Frame);
         Render::Screenshot shot;
         shot.width = window->Width();
         shot.height = window->Height();
-        shot.rgba = AdInspector::ReadShownFrame(shot.width, shot.height);
+        shot.rgba = DevOverlay::ReadShownFrame(shot.width, shot.height);
         Render::Renderer::SavePng(shot, options.out);
     } catch (const std::exception& e) {
         err << "korvan screenshot: " << e.what() << '\n';
@@ -297,9 +288,10 @@ int SamplesCommand::Run(std::ostream& out, std::ostream& err) {
     while (window->PumpEvents() && !quit) {
         browser.ApplyPending();
         const auto now = std::chrono::steady_clock::now();
-        browser.World().Step(std::chrono::duration<float>(now - last).count());
+        const float realDeltaTime = std::chrono::duration<float>(now - last).count();
+        browser.World().Step(realDeltaTime);
         last = now;
-        browser.DrawPanel();
+        browser.DrawPanel(realDeltaTime);
         window->Present();
     }
     return 0;
