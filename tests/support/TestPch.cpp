@@ -1,0 +1,1 @@
+// Carries the test framework's precompiled headers for the test binaries.
