@@ -15,6 +15,7 @@
 #include "app/BalanceChart.h"
 #include "app/BalancePlay.h"
 #include "app/BalanceSummary.h"
+#include "app/CommandLine.h"
 #include "content/Startup.h"
 #include "platform/engine/Debug.h"
 
@@ -94,7 +95,7 @@ int RunBalance(const BalanceOptions& options, std::ostream& out, std::ostream& e
 BalanceCommand::BalanceCommand(CLI::App& cli, const std::string& contentDir) : m_ContentDir(contentDir) {
     m_Options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     m_Command = cli.add_subcommand("balance", "Let the bot play each level many times and report how hard the levels are");
-    m_Command->add_option("--plays", m_Options.plays, "Plays per level")->check(CLI::PositiveNumber)->capture_default_str();
+    m_Command->add_option("--plays", m_Options.plays, "Plays per level")->check(WholeNumber(1))->capture_default_str();
     m_Command->add_option("--levels", m_Levels, "Levels A-B")->capture_default_str();
     m_Command->add_option("--jobs", m_Options.jobs, "Worlds played at once, one per thread")->check(CLI::Range(1, 1024))->capture_default_str();
     m_Command->add_option("--seed", m_Options.seed, "Seed of the report (same seed and plays, same numbers)")->capture_default_str();

@@ -56,7 +56,8 @@ PlayRecord PlayLevelOnce(const PlayTask& task, const std::filesystem::path& cont
     record.level = task.level;
     long startFrame = -1, endFrame = -1;
     std::string cause;
-    BotPlayResult run = PlayWithBot(world, 1, {}, [&](const BotPlayResult& sofar) {
+    Bot bot(task.seed);
+    BotPlayResult run = PlayWithBot(world, bot, 1, {}, [&](const BotPlayResult& sofar) {
         const GameState state = Essential::GameStateInfo::Singleton().State;
         if (startFrame < 0 && state == GameState::Playing) startFrame = sofar.frames;
         if (endFrame < 0 && (state == GameState::Lose || state == GameState::Win || state == GameState::Over ||

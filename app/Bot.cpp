@@ -34,6 +34,8 @@ constexpr float c_PinRadius = 0.18f;
 float UnitsPerPixel() { return 6.0f / (0.5625f * static_cast<float>(Engine::Screen::height())); }
 }  // namespace
 
+Bot::Bot(uint32_t seed) : m_Random(seed) {}
+
 void Bot::Send(const TapeEvent& e) {
     if (Feed)
         Feed(e);
@@ -82,6 +84,7 @@ void Bot::Tick() {
             if (m_Recorded) m_Results.back().score = Essential::Score::Singleton().Value();
             m_Recorded = false;
             m_EndTime = -1;
+            m_TouchAt = -1;
             m_FramesSinceRefresh = 1000;
             if (m_WaitingSince < 0) m_WaitingSince = now;
             if (now - m_WaitingSince > c_ReadyTimeout && !m_Stalled) {
@@ -94,7 +97,11 @@ void Bot::Tick() {
             break;
         case GameState::Ready:
             m_WaitingSince = -1;
-            if (!m_Pressed) Press(centre);  // the first touch starts play
+            // The first touch starts play. A person takes a moment to put a finger down, and
+            // the slide hint shows only once the level has been ready a little while.
+            if (m_TouchAt < 0)
+                m_TouchAt = now + c_MinFirstTouchDelay + (c_MaxFirstTouchDelay - c_MinFirstTouchDelay) * (m_Random() / 4294967296.0);
+            if (!m_Pressed && now >= m_TouchAt) Press(centre);
             break;
         case GameState::Playing:
             if (!m_Pressed) Press(centre);

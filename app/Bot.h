@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ struct LevelResult {
 
 class Bot {
 public:
+    // `seed` draws how long the bot waits before its first touch of each level, as a person
+    // would; the same seed gives the same waits.
+    explicit Bot(uint32_t seed = 1);
+    // Seconds of game time from Ready to the first touch.
+    static constexpr float c_MinFirstTouchDelay = 0.35f;
+    static constexpr float c_MaxFirstTouchDelay = 0.8f;
+
     // Where the bot's inputs go; none: straight to the game. A recorder notes them on the way.
     std::function<void(const TapeEvent&)> Feed;
 
@@ -55,6 +63,8 @@ private:
     float ChooseTargetX(Engine::Vector3 pin) const;
     LevelResult Tally() const;
 
+    std::mt19937 m_Random;
+    double m_TouchAt = -1;  // when the first touch of the ready level comes
     bool m_Pressed = false;
     Engine::Vector2 m_Finger;
     int m_Finished = 0;

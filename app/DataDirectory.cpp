@@ -1,6 +1,9 @@
 #include "app/DataDirectory.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace Korvan::App {
@@ -36,6 +39,16 @@ DataDirectory PrepareDataDirectory(const std::filesystem::path& requested) {
         return d;
     }
     d.usable = true;
+    // A read-only directory (or file system) still holds the player's progress: it is read,
+    // and nothing is written.
+    const std::filesystem::path probe = requested / ".korvan-write-probe";
+    if (std::FILE* f = std::fopen(probe.c_str(), "wb")) {
+        std::fclose(f);
+        std::filesystem::remove(probe, ec);
+    } else {
+        d.writable = false;
+        d.problem = "the data directory " + requested.string() + " cannot be written (" + std::strerror(errno) + ")";
+    }
     return d;
 }
 

@@ -13,9 +13,10 @@ struct DataDirectory {
     std::filesystem::path path;
     bool usable = false;  // exists (or was created) and is a directory
     std::string problem;  // why not, naming the path
+    bool writable = true;  // when usable: a file can be made in it (else its files are only read)
 };
 
-// Creates the directory when missing.
+// Creates the directory when missing, and tries whether a file can be made in it.
 DataDirectory PrepareDataDirectory(const std::filesystem::path& requested);
 
 // Where the level files are: the source tree the program was built from, else an installed

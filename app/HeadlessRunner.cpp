@@ -59,7 +59,7 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     }
 
     const bool progress = !options.json && isatty(STDERR_FILENO);
-    Bot bot;
+    Bot bot(seed);
     if (recorder) bot.Feed = [&](const TapeEvent& e) { recorder->Feed(e); };
     BotPlayResult run = PlayWithBot(
         world, bot, options.levels,

@@ -17,8 +17,16 @@ void OpenPlayerData(const DataDirectory& dir, std::ostream& err) {
         return;
     }
     Engine::Application::SetPersistentDataPath(dir.path);
-    if (!Engine::Prefs::Open(dir.path / "prefs.sqlite"))
-        err << "korvan: progress is kept in memory only this run (see the error above)\n";
+    if (!dir.writable) {
+        // Said once here; the stores are read, or kept in memory, without a word of their own.
+        err << "korvan: " << dir.problem << "; playing with the saved progress and settings, but progress will not be saved\n";
+        Engine::Prefs::OpenReadOnly(dir.path / "prefs.sqlite");
+        Services::AnalyticsService::OpenInMemory();
+        Services::RemoteSettingsService::Load(dir.path / "remote-settings.json");
+        return;
+    }
+    // A prefs file that cannot be opened says so itself, with its path.
+    Engine::Prefs::Open(dir.path / "prefs.sqlite");
     Services::AnalyticsService::Open(dir.path / "analytics.sqlite");
     Services::RemoteSettingsService::Load(dir.path / "remote-settings.json");
 }

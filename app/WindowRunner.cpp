@@ -16,10 +16,12 @@
 #include "app/AdScreens.h"
 #include "app/Bot.h"
 #include "app/ControllerRumble.h"
+#include "app/FramePacer.h"
 #include "app/PlayerData.h"
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
 #include "app/SceneInspector.h"
+#include "app/StopSignals.h"
 #include "game/PinBehaviour.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/BackKey.h"
@@ -59,6 +61,33 @@ void Connect(Render::Window& window, Engine::World& world, bool feedPointer, boo
     window.onQuit = [&world] { world.Quit(); };
 }
 
+// The refresh rate of the display the window is on (its GL context is the current one, so
+// SDL's current GL window is it), else the pacer's default.
+int RefreshRate() {
+    SDL_DisplayMode mode{};
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return FramePacer::c_DefaultFps;
+}
+
+// SDL falls back to its offscreen or dummy driver when no display answers (DISPLAY naming a
+// dead X server): a window run there would show nothing and never end. Says so, naming the display.
+std::string DisplayName() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return x && *x ? std::string("DISPLAY=") + x : wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland : "no display";
+}
+
+bool ShowsOnADisplay(std::ostream& err) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return true;
+    err << "korvan: cannot show a window on " << DisplayName() << " (SDL could only start its " << name
+        << " video driver); run `korvan play --headless` instead\n";
+    return false;
+}
+
 // The window, or null after saying why it could not be made.
 std::unique_ptr<Render::Window> OpenWindow(int width, int height, bool offscreen, std::ostream& err, const char* failure) {
     try {
@@ -72,12 +101,15 @@ std::unique_ptr<Render::Window> OpenWindow(int width, int height, bool offscreen
 
 int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        err << "korvan: there is no display to open a window on; run `korvan play --headless` (add --bot to watch the bot)\n";
+        err << "korvan: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run `korvan play --headless`\n";
         return 2;
     }
     // The window outlives the world and its renderer.
-    auto window = OpenWindow(options.width, options.height, false, err, "korvan: cannot open a window (try `korvan play --headless`): ");
+    const std::string failure = "korvan: cannot open a window on " + DisplayName() + " (try `korvan play --headless`): ";
+    auto window = OpenWindow(options.width, options.height, false, err, failure.c_str());
     if (!window) return 2;
+    if (!ShowsOnADisplay(err)) return 2;
+    const FramePacer pacer(options.fps.value_or(RefreshRate()));
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());  // the world's screen is the window
     const uint32_t seed = SeedRun(options.seed);
@@ -119,7 +151,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     world.Boot();
     BuildAdScreens(ads);
 
-    Bot bot;
+    Bot bot(seed);
     bot.Feed = feed;
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
@@ -150,6 +182,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         }
         window->Present();
         if (recorder) recorder->AfterStep(world, dt);
+        std::this_thread::sleep_until(pacer.NextStart(now));
     }
     if (recorder) {
         std::string error;
@@ -200,6 +233,17 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: --out FILE.png is required\n";
         return 1;
     }
+    if (!(options.at >= 0 && options.at <= c_MaxScreenshotAt)) {
+        err << "korvan screenshot: --at must be 0 to " << c_MaxScreenshotAt << " seconds of game time, not " << options.at << '\n';
+        return 1;
+    }
+    // A long --at plays many frames: Ctrl-C or a kill stops it between two of them.
+    const StopSignals stop;
+    const auto stopped = [&] {
+        if (!stop.Received()) return false;
+        err << "korvan screenshot: stopped by " << StopSignals::Name(stop.Received()) << "; no picture written\n";
+        return true;
+    };
     auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
     if (!window) return 1;
     Engine::World world;
@@ -222,8 +266,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     sceneInspector.SetDrawColliders(true);
     world.Boot();
     BuildAdScreens(ads);
-    Bot bot;
+    Bot bot(seed);
     constexpr float c_Frame = 1.0f / 60.0f;
+    constexpr int c_StoppedExit = 128;  // plus the signal, as a shell reports a killed program
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
     // Two presses of the back key, 0.2 s apart, then time for the platform to answer.
     const int firstBack = options.exitDialog ? frames : -1, secondBack = options.exitDialog ? frames + 12 : -1;
@@ -231,6 +276,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     float stepSeconds = c_Frame;
     // Only the last frame is drawn: the ones before it would be thrown away.
     for (int i = 0; i < frames; ++i) {
+        if (stopped()) return c_StoppedExit + stop.Received();
         Render::Renderer::Get().SetDrawing(i + 1 == frames);
         if (i == firstBack || i == secondBack) Engine::BackKey::Press();
         if (options.bot) bot.Tick();
@@ -241,6 +287,9 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         sceneInspector.OnFrame(stepSeconds);
         ads.View();
     }
+    // Written beside its name and moved there whole, so a stop never leaves half a PNG.
+    std::filesystem::path partial = options.out;
+    partial += ".part";
     try {
         if (overlay.AnyOpen()) {
             if (options.sceneInspector)
@@ -252,12 +301,25 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
             shot.width = window->Width();
             shot.height = window->Height();
             shot.rgba = DevOverlay::ReadShownFrame(shot.width, shot.height);
-            Render::Renderer::SavePng(shot, options.out);
+            Render::Renderer::SavePng(shot, partial);
         } else {
-            Render::Renderer::Get().SavePng(options.out);
+            Render::Renderer::Get().SavePng(partial);
         }
     } catch (const std::exception& e) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
         err << "korvan screenshot: " << e.what() << '\n';
+        return 1;
+    }
+    std::error_code ec;
+    if (stopped()) {
+        std::filesystem::remove(partial, ec);
+        return c_StoppedExit + stop.Received();
+    }
+    std::filesystem::rename(partial, options.out, ec);
+    if (ec) {
+        std::filesystem::remove(partial, ec);
+        err << "korvan screenshot: cannot write " << options.out.string() << ": " << ec.message() << '\n';
         return 1;
     }
     out << options.out.string() << '\n';

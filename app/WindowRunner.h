@@ -17,6 +17,7 @@ struct WindowRunOptions {
     int height = 960;
     bool bot = false;
     int frames = 0;  // when > 0: quit after that many frames and print the frame rate
+    std::optional<int> fps;  // frames a second at most, 0 for no cap; none: the display's refresh rate
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory
@@ -24,8 +25,12 @@ struct WindowRunOptions {
     AdOptions ads;
 };
 
-// Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason).
+// Plays until the window closes. Exit code 0; 2 when no window can be opened (with the reason),
+// also when SDL could only fall back to a driver that shows nothing (a dead X server, say).
 int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& err);
+
+// The latest moment a screenshot plays to: an hour of game time (216 000 frames).
+constexpr float c_MaxScreenshotAt = 3600.0f;
 
 struct ScreenshotOptions {
     int level = 1;
@@ -46,7 +51,8 @@ struct ScreenshotOptions {
 // Exit code 0 on a match, 1 on a mismatch, 2 when no window can be opened or the file is refused.
 int RunReplayWindow(const std::filesystem::path& file, const Content::ContentOptions& content, std::ostream& out, std::ostream& err);
 
-// Renders offscreen (no display needed) and saves one PNG. Exit code 0, or 1 with the reason.
+// Renders offscreen (no display needed) and saves one PNG. Exit code 0, or 1 with the reason;
+// SIGINT or SIGTERM stops it with 128 + the signal and writes nothing.
 int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Korvan::App

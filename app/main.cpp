@@ -2,11 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <sstream>
 
 #include "app/AdSession.h"
 #include "app/AnalyticsCommand.h"
 #include "app/BalanceCommand.h"
+#include "app/CommandLine.h"
 #include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayerData.h"
@@ -24,7 +24,7 @@
 
 int main(int argc, char** argv) {
     using namespace Korvan;
-    CLI::App cli{"Korvan: carry the pin down through the balloons."};
+    CLI::App cli{"Korvan: carry the pin down through the balloons.", "korvan"};
     cli.set_version_flag("--version", std::string("korvan ") + KORVAN_VERSION);
     cli.require_subcommand(1);
 
@@ -36,13 +36,16 @@ int main(int argc, char** argv) {
     std::optional<uint32_t> seed;
     bool bot = false, json = false;
     int levels = 1;
-    play->add_flag("--headless", headless, "Run without a window");
-    play->add_flag("--bot", bot, "Let the bot play");
-    play->add_option("--levels", levels, "Levels the bot plays")->check(CLI::PositiveNumber);
-    play->add_flag("--json", json, "With --bot: one JSON object per level");
+    auto* headlessFlag = play->add_flag("--headless", headless, "Run without a window");
+    auto* botFlag = play->add_flag("--bot", bot, "Let the bot play");
+    play->add_option("--levels", levels, "With --headless --bot: levels the bot plays (default 1)")->check(App::WholeNumber(1))->needs(headlessFlag)->needs(botFlag);
+    play->add_flag("--json", json, "With --headless --bot: one JSON object per level")->needs(headlessFlag)->needs(botFlag);
     std::optional<int> framesOption;
     play->add_option("--frames", framesOption, "Frames to run: headless 1/60 s each (default 600); in a window, then print the frame rate")
-        ->check(CLI::PositiveNumber);
+        ->check(App::WholeNumber(1));
+    int fps = -1;
+    play->add_option("--fps", fps, "In a window: frames per second at most (default: the display's refresh rate, else 60; 0: no cap)")
+        ->check(App::WholeNumber(0, 1000));
     play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
     std::string size = "540x960";
     play->add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     std::string shotOut;
     std::optional<uint32_t> shotSeed;
     auto* shotLevelOption = shot->add_option("--level", shotLevel, "Level to play")->check(CLI::Range(1, 20));
-    shot->add_option("--at", shotAt, "Seconds of game time after start-up")->check(CLI::NonNegativeNumber);
+    shot->add_option("--at", shotAt, "Seconds of game time after start-up, up to 3600")->check(App::GameSeconds(App::c_MaxScreenshotAt));
     auto* shotBotOption = shot->add_flag("--bot", shotBot, "Let the bot play until then");
     std::string shotSample;
     shot->add_option("--sample", shotSample, "Render this sample of `korvan samples` instead of a level (default size " +
@@ -84,13 +87,17 @@ int main(int argc, char** argv) {
     bool analyticsJson = false;
     std::optional<size_t> tail;
     analytics->add_flag("--json", analyticsJson, "One JSON object per line");
-    analytics->add_option("--tail", tail, "Only the last N events")->check(CLI::PositiveNumber);
+    analytics->add_option("--tail", tail, "Only the last N events")->check(App::WholeNumber(1));
     analytics->add_option("--data-dir", dataDir, "Directory of the player's files")->capture_default_str();
 
     App::BalanceCommand balance(cli, contentDir);
     App::ReplayCommand replay(cli, contentDir);
     App::SamplesCommand samples(cli);
 
+    if (const std::string problem = App::SubcommandProblem(cli, argc, argv); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return 2;
+    }
     CLI11_PARSE(cli, argc, argv);
     if (balance.Chosen()) return balance.Run(std::cout, std::cerr);
     if (replay.Chosen()) return replay.Run(std::cout, std::cerr);
@@ -100,9 +107,7 @@ int main(int argc, char** argv) {
     if (*analytics) return App::PrintAnalytics(dataDir, analyticsJson, tail, std::cout, std::cerr);
 
     int width = 0, height = 0;
-    char x = 0;
-    std::istringstream sizeText(size);
-    if (!(sizeText >> width >> x >> height) || x != 'x' || width < 64 || height < 64 || width > 8192 || height > 8192) {
+    if (!App::ParseSize(size, width, height)) {
         std::cerr << "korvan: --size must be WIDTHxHEIGHT in pixels (64 to 8192), not \"" << size << "\"\n";
         return 2;
     }
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
         options.height = height;
         options.bot = bot;
         options.frames = framesOption.value_or(0);
+        if (fps >= 0) options.fps = fps;
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;

@@ -15,7 +15,7 @@ namespace Korvan::Content {
 
 namespace {
 LevelAssetError Fail(const std::filesystem::path& file, const std::string& field, const std::string& what) {
-    return {file.string() + ": " + field + ": " + what};
+    return {file.string() + ": " + field + ": " + what, file, field + ": " + what};
 }
 
 const Game::BalloonClusterBehaviour* FindTemplate(const Game::AssetTree& tree, const std::string& name) {
@@ -67,7 +67,11 @@ LevelAssetResult ParseLevelAsset(std::string_view text, const std::filesystem::p
         if (scale == c.end()) return Fail(file, field + ".scale", "is missing");
         if (!scale->is_number()) return Fail(file, field + ".scale", "must be a number");
         double s = scale->get<double>();
-        if (!std::isfinite(s) || s <= 0) return Fail(file, field + ".scale", "must be greater than 0");
+        if (!std::isfinite(s) || s < c_MinClusterScale || s > c_MaxClusterScale) {
+            std::ostringstream what;
+            what << "must be between " << c_MinClusterScale << " and " << c_MaxClusterScale << ", not " << s;
+            return Fail(file, field + ".scale", what.str());
+        }
         asset->BalloonClusterSettings.push_back({found, static_cast<float>(s)});
     }
     return asset;
@@ -89,6 +93,11 @@ std::shared_ptr<Game::LevelSettingAsset> LevelLibrary::Get(int levelIndex) const
     if (it == m_Levels.end()) return nullptr;
     if (auto* a = std::get_if<std::shared_ptr<Game::LevelSettingAsset>>(&it->second)) return std::make_shared<Game::LevelSettingAsset>(**a);
     return nullptr;
+}
+
+const LevelAssetError* LevelLibrary::Refusal(int levelIndex) const {
+    auto it = m_Levels.find(levelIndex);
+    return it == m_Levels.end() ? nullptr : std::get_if<LevelAssetError>(&it->second);
 }
 
 std::string LevelLibrary::Error(int levelIndex) const {

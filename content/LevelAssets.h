@@ -19,9 +19,16 @@ namespace Korvan::Content {
 
 struct LevelAssetError {
     std::string message;  // "<file>: <field>: <what is wrong>"
+    std::filesystem::path file;
+    std::string detail;  // "<field>: <what is wrong>"
 };
 
 using LevelAssetResult = std::variant<std::shared_ptr<Game::LevelSettingAsset>, LevelAssetError>;
+
+// A cluster's scale relative to its template. Outside this range a cluster is a speck or fills
+// far more than the column, so the level has nothing to play.
+constexpr double c_MinClusterScale = 0.25;
+constexpr double c_MaxClusterScale = 2.5;
 
 // Reads and checks one level file; templates are looked up by name in the registry.
 LevelAssetResult LoadLevelAsset(const std::filesystem::path& file, const Game::AssetTree& tree);
@@ -39,6 +46,8 @@ public:
     std::shared_ptr<Game::LevelSettingAsset> Get(int levelIndex) const;
     // Why the level was refused (empty when it was not).
     std::string Error(int levelIndex) const;
+    // The refusal itself, null when the level was not refused (or never loaded).
+    const LevelAssetError* Refusal(int levelIndex) const;
 
 private:
     std::map<int, LevelAssetResult> m_Levels;

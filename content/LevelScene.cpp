@@ -1,7 +1,11 @@
 #include "content/LevelScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "content/LevelAssets.h"
 #include "content/Layers.h"
+#include "content/TextWrap.h"
 #include "content/SceneBuilding.h"
 #include "essential/input/SlideBehaviour.h"
 #include "essential/screen/CameraCompatibilityBehaviour.h"
@@ -11,6 +15,7 @@
 #include "kit/camera/CameraMovementTween.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -27,6 +32,10 @@ constexpr float c_PinBelowHero = 1.0f;  // the platforms lie this far below the 
 // world's broad phase. The pin moves at most 3 units in a step (one slide across the column);
 // thrown balloons far less.
 constexpr float c_PhysicsFarMargin = 4.0f;
+// The error text of a refused level: the height of the view at its distance (60° at 8.5 units),
+// and a character's mean width in DejaVu Sans Bold per unit of line height.
+constexpr float c_ErrorViewHeight = 9.8f;
+constexpr float c_ErrorCharWidth = 0.66f;
 }  // namespace
 
 void BuildHeroRig() {
@@ -68,6 +77,45 @@ void BuildHeroRig() {
     cameraEntity->AddComponent<SDK::CameraCompatibilityBehaviour>();  // a wider view on narrow phones
 }
 
+namespace {
+void BuildLevelError(int levelIndex, const std::string& why, const LevelAssetError* refusal) {
+    // World text draws one line per Text: the message is wrapped to the screen's width, the
+    // file's name on a line of its own, then what is wrong, then the folder it is in.
+    const float aspect = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, Screen::height()));
+    const float width = c_ErrorViewHeight * aspect * 0.88f;  // world units across, with a margin
+    struct Block {
+        std::string text;
+        float size;
+        Color color;
+    };
+    std::vector<Block> blocks{{"Level " + std::to_string(levelIndex) + " cannot be played", 0.3f, {1, 0.35f, 0.3f, 1}}};
+    if (refusal && !refusal->file.empty()) {
+        blocks.push_back({refusal->file.filename().string(), 0.26f, {1, 0.92f, 0.4f, 1}});
+        blocks.push_back({refusal->detail, 0.2f, {1, 1, 1, 1}});
+        blocks.push_back({"in " + refusal->file.parent_path().string(), 0.16f, {0.9f, 0.9f, 0.95f, 1}});
+    } else {
+        blocks.push_back({why, 0.2f, {1, 1, 1, 1}});
+    }
+    Entity* error = Entity::Create("LevelError");
+    error->GetTransform().SetPosition({0, 0, 0});
+    float y = 0;
+    for (const Block& block : blocks) {
+        const auto columns = static_cast<size_t>(std::max(8.0f, width / (block.size * c_ErrorCharWidth)));
+        for (const std::string& line : WrapText(block.text, columns)) {
+            Entity* row = Child(*error, "Line", {0, y, 0});
+            auto* text = row->AddComponent<Text>();
+            text->SetText(line);
+            text->SetFontSize(block.size);
+            text->SetColor(block.color);
+            y -= block.size * 1.25f;
+        }
+        y -= block.size * 0.4f;
+    }
+    // Centred on the spot the camera looks at.
+    for (Transform* row : error->GetTransform().Children()) row->SetLocalPosition(row->LocalPosition() + Vector3{0, -y / 2, 0});
+}
+}  // namespace
+
 void BuildLevelScene(int levelIndex) {
     std::shared_ptr<Game::LevelSettingAsset> asset = LevelLibrary::Singleton().Get(levelIndex);
     if (asset) {
@@ -76,12 +124,7 @@ void BuildLevelScene(int levelIndex) {
         // The level's file was refused: say so where the player looks, and play nothing.
         std::string why = LevelLibrary::Singleton().Error(levelIndex);
         Debug::LogError("level " + std::to_string(levelIndex) + " cannot be played: " + why);
-        Entity* error = Entity::Create("LevelError");
-        error->GetTransform().SetPosition({0, 0, 0});
-        auto* text = error->AddComponent<Text>();
-        text->SetText("Level " + std::to_string(levelIndex) + " cannot be played:\n" + why);
-        text->SetFontSize(0.3f);
-        text->SetColor({1, 0.3f, 0.3f, 1});
+        BuildLevelError(levelIndex, why, LevelLibrary::Singleton().Refusal(levelIndex));
     }
     Entity* clouds = Entity::Create("Clouds");
     clouds->GetTransform().SetPosition({0, 0, 14});

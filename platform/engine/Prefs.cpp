@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -203,6 +204,56 @@ void OpenMemory(Store& s) {
     }
 }
 
+// `file` as an SQLite URI that opens it without locks or its -wal: how a store is read when its
+// directory allows no -shm to be made.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Reads the store in `file` without writing anything beside it, and copies it into a fresh
+// in-memory store. `problem` says why when it cannot.
+bool CopyIntoMemory(Store& s, const std::filesystem::path& file, std::string& problem) {
+    Finalize(s);
+    const auto readable = [&](const std::string& name, int flags) -> sqlite3* {
+        sqlite3* db = nullptr;
+        std::string check;
+        if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) == SQLITE_OK && Exec(db, "PRAGMA quick_check", &check) == SQLITE_OK &&
+            check == "ok")
+            return db;
+        problem = db ? sqlite3_errmsg(db) : "out of memory";
+        if (check != "ok" && !check.empty()) problem = "failed the integrity check: " + check;
+        sqlite3_close(db);
+        return nullptr;
+    };
+    // The -wal holds the last commits when the game did not end cleanly; only a plain open reads it.
+    sqlite3* source = readable(file.string(), SQLITE_OPEN_READONLY);
+    if (!source) source = readable(ImmutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!source) return false;
+    bool copied = sqlite3_open_v2(":memory:", &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (copied) {
+        sqlite3_backup* backup = sqlite3_backup_init(s.db, "main", source, "main");
+        copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (sqlite3_backup_finish(backup) != SQLITE_OK) copied = false;
+        if (!copied) problem = std::string("cannot be copied: ") + sqlite3_errmsg(s.db);
+    } else {
+        problem = "cannot make an in-memory store";
+    }
+    sqlite3_close(source);
+    if (copied && Prepare(s, problem) != OpenOutcome::Ok) copied = false;
+    if (!copied) Finalize(s);
+    return copied;
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path p = file;
     p += std::string(suffix);
@@ -342,12 +393,34 @@ bool Prefs::Open(const std::filesystem::path& file, SyncMode mode) {
         outcome = TryOpenFile(s, file, mode, problem);
     }
     if (outcome != OpenOutcome::Ok) {
+        // A store that can be read but not written (a read-only file or directory): play with
+        // what it holds rather than throw the player's progress away.
+        std::string readProblem;
+        if (std::filesystem::is_regular_file(file, ec) && CopyIntoMemory(s, file, readProblem)) {
+            Debug::LogWarning("prefs: '" + file.string() + "' " + problem +
+                              "; playing with the saved progress and settings, but changes will not be saved");
+            return false;
+        }
         Debug::LogError("prefs: '" + file.string() + "' " + problem +
                         "; settings are kept in memory and will not be saved");
         OpenMemory(s);
         return false;
     }
     return true;
+}
+
+bool Prefs::OpenReadOnly(const std::filesystem::path& file) {
+    Store& s = Current();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        OpenMemory(s);  // nothing saved yet: a fresh store, as Open would start
+        return true;
+    }
+    std::string problem;
+    if (CopyIntoMemory(s, file, problem)) return true;
+    Debug::LogError("prefs: '" + file.string() + "' cannot be read (" + problem + "); settings start fresh and will not be saved");
+    OpenMemory(s);
+    return false;
 }
 
 void Prefs::OpenInMemory() { OpenMemory(Current()); }

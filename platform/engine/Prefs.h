@@ -20,6 +20,11 @@ public:
     // corrupt the file. The others exist so the benchmark can compare them.
     enum class SyncMode { WalNormal, WalFull, DeleteFull };
     static bool Open(const std::filesystem::path& file, SyncMode mode);
+    // Reads `file` into an in-memory store, for a data directory that cannot be written: the game
+    // plays with the saved values, and nothing it sets reaches the file. Open does the same by
+    // itself, with one warning, when the file can be read but not written. False (with an error)
+    // when the file cannot be read either; the store is then empty.
+    static bool OpenReadOnly(const std::filesystem::path& file);
     static void OpenInMemory();
     static void Close();
     static bool IsPersistent();

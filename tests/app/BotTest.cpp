@@ -5,6 +5,8 @@
 
 #include "app/Bot.h"
 #include "game/BalloonBehaviour.h"
+#include "platform/engine/Time.h"
+#include "platform/render/RectTransform.h"
 #include "platform/services/AnalyticsService.h"
 #include "tests/game/GameWorld.h"
 
@@ -52,4 +54,47 @@ TEST_F(BotTest, ALostLevelIsReportedWithTheScoreItFinallyReached) {
     EXPECT_FALSE(results[0].won);
     EXPECT_EQ(results[0].level, 1);
     EXPECT_EQ(results[0].score, reached);
+}
+
+// The bot's first touch comes a moment after Ready, as a person's does: the slide hint shows
+// while the level waits and is gone for the whole descent, on every level.
+TEST_F(BotTest, TheFirstTouchWaitsLikeAPersonSoTheSlideHintComesAndGoes) {
+    Services::AnalyticsService::OpenInMemory();
+    Boot();
+    App::Bot bot(5);
+    Engine::Entity* hint = nullptr;
+    for (auto* r : Engine::World::Current().FindObjectsOfType<Engine::RectTransform>(true))
+        if (r->GetEntity().Name() == "SlideHint") hint = &r->GetEntity();
+    ASSERT_NE(hint, nullptr);
+    struct Level {
+        double readyAt = -1, playingAt = -1;
+        bool hintShown = false, hintWhilePlaying = false;
+    };
+    std::vector<Level> levels(1);
+    GameState previous = GameState::None;
+    for (int frame = 0; frame < 60 * 240 && bot.LevelsFinished() < 2; ++frame) {
+        bot.Tick();
+        Frames(1);
+        const GameState state = State();
+        const double now = Engine::Time::timeAsDouble();
+        Level& level = levels.back();
+        if (state == GameState::Ready && previous != GameState::Ready) level.readyAt = now;
+        if (state == GameState::Ready && hint->ActiveSelf()) level.hintShown = true;
+        if (state == GameState::Playing && level.playingAt < 0) level.playingAt = now;
+        if (state == GameState::Playing && hint->ActiveSelf()) level.hintWhilePlaying = true;
+        if ((state == GameState::Restart || state == GameState::Restore) && level.playingAt >= 0) levels.emplace_back();
+        previous = state;
+        bot.Consume();
+    }
+    ASSERT_EQ(bot.LevelsFinished(), 2);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i + 1));
+        const Level& level = levels[i];
+        ASSERT_GE(level.readyAt, 0);
+        ASSERT_GE(level.playingAt, 0);
+        EXPECT_GE(level.playingAt - level.readyAt, App::Bot::c_MinFirstTouchDelay);
+        EXPECT_LE(level.playingAt - level.readyAt, App::Bot::c_MaxFirstTouchDelay + 0.05);
+        EXPECT_TRUE(level.hintShown) << "the hint never showed before the first touch";
+        EXPECT_FALSE(level.hintWhilePlaying) << "the hint stayed up after the first touch";
+    }
 }

@@ -7,7 +7,81 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 "$korvan" --help | grep -q "play" || fail "--help does not list play"
 "$korvan" --version | grep -q "^korvan " || fail "--version"
-"$korvan" play --headless --frames 0 >/dev/null 2>&1 && fail "--frames 0 accepted"
+"$korvan" --help | grep -q "^  screenshot  .*PNG" || fail "--help does not give each subcommand its line: $("$korvan" --help)"
+"$korvan" play --help | grep -q -- "--fps" || fail "play --help does not list --fps"
+# Command-line mistakes: each refused with its own short message.
+expect_refusal() {  # expected message, then the arguments
+    local want=$1
+    shift
+    out=$(timeout 20 "$korvan" "$@" --data-dir "$tmp/cli" 2>&1) && fail "$* accepted"
+    echo "$out" | grep -qF -- "$want" || fail "$*: expected \"$want\", got: $out"
+    [ "${#out}" -lt 200 ] || fail "$*: the message is not short: $out"
+}
+expect_refusal '--frames: must be a whole number of at least 1, not "0"' play --headless --frames 0
+expect_refusal '--levels: must be a whole number of at least 1, not "-3"' play --headless --bot --levels -3
+expect_refusal '--size must be WIDTHxHEIGHT in pixels (64 to 8192), not "540x960x3"' play --headless --size 540x960x3
+expect_refusal '--json requires --bot' play --headless --json
+expect_refusal '--levels requires --bot' play --headless --levels 2
+expect_refusal '--json requires --headless' play --bot --json
+expect_refusal '--fps: must be a whole number from 0 to 1000, not "-1"' play --fps -1
+out=$("$korvan" foo 2>&1) && fail "korvan foo accepted"
+[ "$out" = 'korvan: unknown command "foo"; the commands are play, screenshot, analytics, balance, replay (see korvan --help)' ] || fail "korvan foo: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$korvan" play --data-dir "$tmp/cli" 2>&1) && fail "a window run without a display started"
+echo "$out" | grep -q -- "--headless" || fail "no --headless hint: $out"
+echo "$out" | grep -q -- "--bot" && fail "the no-display message suggests --bot: $out"
+# A DISPLAY naming no X server: SDL falls back to a driver that shows nothing, so the run is
+# refused at once, naming the display (not left running without a window).
+for driver in "" offscreen dummy; do
+    out=$(timeout 20 env SDL_VIDEODRIVER=$driver DISPLAY=:987 "$korvan" play --data-dir "$tmp/cli" 2>&1)
+    rc=$?
+    [ $rc -eq 2 ] || fail "a dead display (driver '$driver') ended with $rc: $out"
+    echo "$out" | grep -q "DISPLAY=:987" || fail "the message does not name the display: $out"
+    echo "$out" | grep -q -- "--headless" || fail "the message does not suggest --headless: $out"
+done
+# A screenshot's --at stops at an hour of game time; SIGINT and SIGTERM stop it promptly, with
+# a failure status and no file.
+expect_refusal '--at: must be 0 to 3600 seconds of game time (one hour), not "3601"' screenshot --at 3601 --out "$tmp/late.png"
+if SDL_VIDEODRIVER=offscreen "$korvan" screenshot --level 1 --at 0.1 --out "$tmp/probe.png" >/dev/null 2>&1; then
+    for sig in INT TERM; do
+        # An hour of the bot playing: seconds of work, so the signal comes in the middle of it.
+        SDL_VIDEODRIVER=offscreen "$korvan" screenshot --level 1 --at 3600 --bot --no-ads --out "$tmp/stopped.png" >"$tmp/stop.txt" 2>&1 &
+        pid=$!
+        sleep 1
+        kill -0 $pid 2>/dev/null || fail "the hour-long screenshot ended within a second: $(cat "$tmp/stop.txt")"
+        kill -$sig $pid
+        for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+        kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "SIG$sig did not stop the screenshot within 5 s"; }
+        wait $pid
+        rc=$?
+        [ $rc -ne 0 ] || fail "a screenshot stopped by SIG$sig exited 0"
+        grep -q "stopped by SIG$sig" "$tmp/stop.txt" || fail "SIG$sig: $(cat "$tmp/stop.txt")"
+        ls "$tmp"/stopped.png* >/dev/null 2>&1 && fail "SIG$sig left a file: $(ls "$tmp")"
+    done
+fi
+# A data directory with progress that cannot be written: the progress and settings are played
+# with, said once, and the files are left as they were. Root writes through any mode bits, so
+# the runs that must fail to write run as the unprivileged user nobody.
+as_nobody() { if [ "$(id -u)" = 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi; }
+chmod 755 "$tmp"
+"$korvan" play --headless --bot --levels 1 --seed 2 --no-ads --data-dir "$tmp/ro" >/dev/null 2>&1 || fail "the run to save progress failed"
+sqlite3 "$tmp/ro/prefs.sqlite" "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('SoundOn', 0, 0)" || fail "cannot set a setting"
+level=$(sqlite3 "$tmp/ro/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'SucceedLevelIndexKey'")
+[ "$level" = 1 ] || fail "no progress saved: '$level'"
+for what in directory file; do
+    rm -f "$tmp/ro/analytics.sqlite"*
+    chmod 777 "$tmp/ro"
+    chmod 444 "$tmp/ro/prefs.sqlite"
+    [ $what = directory ] && chmod 555 "$tmp/ro"
+    before=$(sha256sum "$tmp/ro/prefs.sqlite")
+    out=$(as_nobody "$korvan" play --headless --bot --levels 1 --json --seed 2 --no-ads --data-dir "$tmp/ro" 2>"$tmp/ro.err") ||
+        fail "read-only $what: the game did not run: $out $(cat "$tmp/ro.err")"
+    echo "$out" | grep -q '"level":2' || fail "read-only $what: the saved level was not played: $out"
+    [ "$(grep -c . "$tmp/ro.err")" = 1 ] || fail "read-only $what: not one warning: $(cat "$tmp/ro.err")"
+    grep -q "will not be saved" "$tmp/ro.err" || fail "read-only $what: $(cat "$tmp/ro.err")"
+    [ "$(sha256sum "$tmp/ro/prefs.sqlite")" = "$before" ] || fail "read-only $what: the prefs file changed"
+    [ "$(sqlite3 "$tmp/ro/prefs.sqlite" "SELECT value FROM prefs WHERE key = 'SoundOn'")" = 0 ] || fail "read-only $what: the setting was lost"
+done
+chmod -R u+w "$tmp/ro"
 out=$("$korvan" analytics --data-dir "$tmp/none" 2>&1) && fail "analytics on a missing store succeeded"
 echo "$out" | grep -q "$tmp/none" || fail "the error does not name the path: $out"
 # An unusable data directory: said so with its path, and the game still runs.

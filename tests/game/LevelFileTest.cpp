@@ -54,7 +54,10 @@ TEST_F(LevelFileTest, BadFilesAreRefusedNamingTheFileAndTheField) {
         {"{\"clusters\": [{\"template\": \"BalloonCluster_3\"}]}", "clusters[0].scale: is missing"},
         {"{\"clusters\": [{\"template\": \"BalloonCluster_3\", \"scale\": \"big\"}]}", "clusters[0].scale: must be a number"},
         {"{\"clusters\": [{\"template\": \"BalloonCluster_3\", \"scale\": 1}, {\"template\": \"BalloonCluster_1\", \"scale\": 0}]}",
-         "clusters[1].scale: must be greater than 0"},
+         "clusters[1].scale: must be between 0.25 and 2.5, not 0"},
+        {"{\"clusters\": [{\"template\": \"BalloonCluster_3\", \"scale\": 1e9}]}", "clusters[0].scale: must be between 0.25 and 2.5, not 1e+09"},
+        {"{\"clusters\": [{\"template\": \"BalloonCluster_3\", \"scale\": 0.2}]}", "clusters[0].scale: must be between 0.25 and 2.5, not 0.2"},
+        {"{\"clusters\": [{\"template\": \"BalloonCluster_3\", \"scale\": 2.6}]}", "clusters[0].scale: must be between 0.25 and 2.5, not 2.6"},
     };
     for (const Case& c : cases) {
         auto file = Write(1, c.text);
@@ -69,6 +72,10 @@ TEST_F(LevelFileTest, BadFilesAreRefusedNamingTheFileAndTheField) {
     ASSERT_NE(asset, nullptr);
     ASSERT_EQ((*asset)->BalloonClusterSettings.size(), 1u);
     EXPECT_FLOAT_EQ((*asset)->BalloonClusterSettings[0].Scale, 0.5f);
+    for (const char* edge : {"0.25", "2.5"}) {  // the range includes its ends
+        auto r = Content::LoadLevelAsset(Write(3, std::string("{\"clusters\": [{\"template\": \"BalloonCluster_1\", \"scale\": ") + edge + "}]}"), *tree);
+        EXPECT_TRUE(std::holds_alternative<std::shared_ptr<Game::LevelSettingAsset>>(r)) << edge;
+    }
 }
 
 TEST_F(LevelFileTest, ARefusedLevelIsReportedAndTheGameGoesOnWithoutTouchingProgress) {

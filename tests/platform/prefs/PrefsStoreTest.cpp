@@ -214,5 +214,45 @@ TEST_F(PrefsStore, UnwritableDirectoryFallsBackToMemory) {
     EXPECT_EQ(ReadBytes(m_Dir / "not-a-dir"), "x");
 }
 
+// A store in a directory that cannot be written is read into memory: the game plays with what
+// it holds, last commits still in the -wal included, and nothing reaches the file.
+TEST_F(PrefsStore, ReadOnlyOpenPlaysWithTheSavedValuesAndWritesNothing) {
+    const auto file = m_Dir / "prefs.sqlite";
+    ASSERT_TRUE(Prefs::Open(file));
+    Prefs::SetInt(c_Key, 4);
+    Prefs::SetString("Name", "saved");
+    // A copy taken while the store is open: as after a crash, the last commits are in the -wal.
+    TempDirectory crashed;
+    for (const char* suffix : {"", "-wal"}) std::filesystem::copy_file(file.string() + suffix, crashed / (std::string("prefs.sqlite") + suffix));
+    Prefs::Close();
+    const std::string bytes = ReadBytes(file);
+
+    for (const auto& [what, path] : {std::pair{"closed cleanly", file}, std::pair{"with a -wal", crashed / "prefs.sqlite"}}) {
+        SCOPED_TRACE(what);
+        Debug::Clear();
+        ASSERT_TRUE(Prefs::OpenReadOnly(path));
+        EXPECT_FALSE(Prefs::IsPersistent());
+        EXPECT_EQ(Prefs::GetInt(c_Key), 4);
+        EXPECT_EQ(Prefs::GetString("Name"), "saved");
+        Prefs::SetInt(c_Key, 9);  // the game goes on in memory
+        EXPECT_EQ(Prefs::GetInt(c_Key), 9);
+        Prefs::Close();
+        EXPECT_EQ(Debug::Count(LogType::Error) + Debug::Count(LogType::Warning), 0);
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+    ASSERT_TRUE(Prefs::Open(file));
+    EXPECT_EQ(Prefs::GetInt(c_Key), 4);
+
+    // Nothing saved yet: a fresh store; a file that is not a store: an error naming it, and defaults.
+    Prefs::Close();
+    EXPECT_TRUE(Prefs::OpenReadOnly(m_Dir / "none.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "none.sqlite"));
+    WriteBytes(m_Dir / "garbage.sqlite", "not a database at all, just some bytes");
+    EXPECT_FALSE(Prefs::OpenReadOnly(m_Dir / "garbage.sqlite"));
+    EXPECT_TRUE(Debug::Contains(LogType::Error, (m_Dir / "garbage.sqlite").string()));
+    EXPECT_EQ(Prefs::GetInt(c_Key, -1), -1);
+    EXPECT_EQ(ReadBytes(m_Dir / "garbage.sqlite"), "not a database at all, just some bytes");
+}
+
 }  // namespace
 }  // namespace Korvan::Engine
