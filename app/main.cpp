@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     App::AdOptions adOptions;
     App::AddAdOptions(*play, adOptions);
 
-    auto* shot = cli.add_subcommand("screenshot", "Render a moment of a level offscreen to a PNG file");
+    auto* shot = cli.add_subcommand("screenshot", "Render a moment of a level (or a sample) offscreen to a PNG file");
     int shotLevel = 1;
     float shotAt = 2.0f;
     bool shotBot = false;

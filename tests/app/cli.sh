@@ -25,7 +25,7 @@ expect_refusal '--levels requires --bot' play --headless --levels 2
 expect_refusal '--json requires --headless' play --bot --json
 expect_refusal '--fps: must be a whole number from 0 to 1000, not "-1"' play --fps -1
 out=$("$korvan" foo 2>&1) && fail "korvan foo accepted"
-[ "$out" = 'korvan: unknown command "foo"; the commands are play, screenshot, analytics, balance, replay (see korvan --help)' ] || fail "korvan foo: $out"
+[ "$out" = 'korvan: unknown command "foo"; the commands are play, screenshot, analytics, balance, replay, samples (see korvan --help)' ] || fail "korvan foo: $out"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$korvan" play --data-dir "$tmp/cli" 2>&1) && fail "a window run without a display started"
 echo "$out" | grep -q -- "--headless" || fail "no --headless hint: $out"
 echo "$out" | grep -q -- "--bot" && fail "the no-display message suggests --bot: $out"
