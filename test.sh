@@ -22,8 +22,8 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWIT
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF
-echo "== ThreadSanitizer build (code that other threads call: the ad bridge's callbacks, two worlds on two threads)"
-tsan_tests=(korvan_ads_tests korvan_app_tests)
+echo "== ThreadSanitizer build (code that other threads call: the ad bridge's callbacks, two worlds on two threads, asset jobs)"
+tsan_tests=(korvan_ads_tests korvan_app_tests korvan_kit_ui_tests korvan_kit_extensions_tests)
 cmake -S . -B build/tsan -G Ninja -DKORVAN_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVAN_TSAN=ON -DKORVAN_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen \

@@ -5,7 +5,7 @@ packages=(
     build-essential cmake ninja-build pkg-config python3
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev sqlite3
     nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libepoxy-dev libglm-dev
-    libcli11-dev libboost-dev libtweeny-dev zlib1g-dev libplplot-dev plplot-driver-cairo libimgui-dev
+    libcli11-dev libboost-dev libtweeny-dev zlib1g-dev libpng-dev libplplot-dev plplot-driver-cairo libimgui-dev
     fonts-dejavu-core xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 libegl1
 )
 missing=()

@@ -3,11 +3,15 @@
 // file-system operations act only inside the paths the caller names: a symbolic link met inside
 // a tree is counted, deleted or copied as a link and never followed.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "kit/extensions/UnicodeText.h"
 #include "platform/engine/Exception.h"
+#include "platform/engine/Task.h"
+#include "platform/render/Resources.h"
 
 namespace Korvan::Common::SDK {
 
@@ -73,6 +77,19 @@ void DeleteAllFiles(Text dir, Text extension, bool includeFolder);
 // source when copying subdirectories (which would copy itself without end), is an
 // ArgumentException. Other errors are passed on.
 void CopyDirectoryTo(std::string_view sourceDirName, std::string_view destDirName, bool copySubDirs);
+
+// Loads the world's built-in resource at `resoucePath` off the frame loop and yields it when it
+// is exactly a T; null for a blank path, an unknown path or an asset of another type. An error of
+// the load faults the task. The path is taken by value: the task outlives the caller's text.
+template <class T>
+Engine::Task<std::shared_ptr<T>> LoadResourceAsync(std::string resoucePath) {
+    if (UnicodeText::IsBlank(resoucePath)) co_return nullptr;
+    Engine::ResourceRequest request = Engine::Resources::Get().LoadAsync(resoucePath);
+    // A named awaitable: GCC 12 frees a lambda temporary of a co_await expression twice.
+    const Engine::Until loaded{[request] { return request.done(); }};
+    co_await loaded;
+    co_return request.Result().template As<T>();
+}
 
 }  // namespace StringEx
 }  // namespace Korvan::Common::SDK

@@ -17,6 +17,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/QuadVertices.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/RichTextSprites.h"
 #include "platform/render/UiSystem.h"
 
 namespace Korvan::Render {
@@ -267,7 +268,10 @@ void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats
             if (const auto* label = e->GetComponent<Text>(); label && label->IsActiveAndEnabled() && m_Text.Available()) {
                 const float relative = t.LossyScale().y / canvasScale;  // scale tweens on the element
                 const float pixels = label->fontSize() * pixelsPerUnit * relative;
-                const TextRaster::Line* line = pixels > 0 ? TextLine(label->text(), pixels, TextRaster::Outlines(label->color())) : nullptr;
+                const TextRaster::Line* line =
+                    pixels > 0 ? TextLine(label->text(), pixels, TextRaster::Outlines(label->color()),
+                                          label->GetWorld().FindContext<RichTextSprites>())
+                               : nullptr;
                 if (!line) continue;
                 const Rect r = rect->rect();
                 const Vector2 mid = r.Center();
@@ -384,8 +388,9 @@ unsigned GlPass::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
     return entry.texture.id();
 }
 
-const TextRaster::Line* GlPass::TextLine(const std::string& text, float pixelHeight, bool outlined) {
-    const TextRaster::Line* line = m_Text.Get(text, pixelHeight, outlined);
+const TextRaster::Line* GlPass::TextLine(const std::string& text, float pixelHeight, bool outlined,
+                                         const RichTextSprites* sprites) {
+    const TextRaster::Line* line = m_Text.Get(text, pixelHeight, outlined, sprites);
     m_State.TextureBound();  // a new line's texture was bound to upload it
     return line;
 }

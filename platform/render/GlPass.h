@@ -18,6 +18,7 @@
 
 namespace Korvan::Engine {
 struct Mesh;
+class RichTextSprites;
 class Sprite;
 }  // namespace Korvan::Engine
 
@@ -53,7 +54,8 @@ private:
     // The GPU copy of `item.data`, uploaded again when its version moved (null: no whole triangle).
     const GpuMesh* DataMesh(const MeshDraw& item);
     unsigned SpriteTexture(const std::shared_ptr<Engine::Sprite>& sprite);
-    const TextRaster::Line* TextLine(const std::string& text, float pixelHeight, bool outlined);
+    const TextRaster::Line* TextLine(const std::string& text, float pixelHeight, bool outlined,
+                                     const Engine::RichTextSprites* sprites = nullptr);
 
     ShaderProgram m_Shader;
     DrawStateSetter m_State;

@@ -21,6 +21,7 @@ std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int heig
     s->m_Width = width;
     s->m_Height = height;
     s->m_Pixels = std::move(rgba);
+    s->m_Rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
     return s;
 }
 

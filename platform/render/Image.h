@@ -27,11 +27,26 @@ public:
     uint64_t version() const { return m_Version; }
     void Changed() { ++m_Version; }
 
+    // Where the sprite lies in the texture it was cut from (pixels, origin bottom left), its pivot
+    // as a fraction of that rectangle and its pixels per world unit. The whole image, its centre
+    // and 100 unless set.
+    Rect rect() const { return m_Rect; }
+    Vector2 pivot() const { return m_Pivot; }
+    float pixelsPerUnit() const { return m_PixelsPerUnit; }
+    void SetFrame(Rect rect, Vector2 pivot, float pixelsPerUnit) {
+        m_Rect = rect;
+        m_Pivot = pivot;
+        m_PixelsPerUnit = pixelsPerUnit;
+    }
+
 private:
     std::string m_Name;
     int m_Width = 0, m_Height = 0;
     std::vector<uint8_t> m_Pixels;
     uint64_t m_Version = 1;
+    Rect m_Rect;
+    Vector2 m_Pivot{0.5f, 0.5f};
+    float m_PixelsPerUnit = 100.0f;
 };
 
 class Image : public Behaviour {

@@ -21,8 +21,8 @@ void Chunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data, s
 }
 }  // namespace
 
-bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return {};
     const size_t stride = static_cast<size_t>(width) * 4;
     // Each row starts with its filter type; "up" (2) suits flat game frames well.
     std::vector<uint8_t> raw((stride + 1) * static_cast<size_t>(height));
@@ -39,7 +39,7 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) return false;
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK) return {};
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
@@ -49,10 +49,16 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
     Chunk(png, "IHDR", header.data(), header.size());
     Chunk(png, "IDAT", packed.data(), packedSize);
     Chunk(png, "IEND", nullptr, 0);
+    return png;
+}
 
+bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    const std::vector<uint8_t> png = EncodePng(width, height, rgba);
+    if (png.empty()) return false;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) return false;
-    return std::fwrite(png.data(), 1, png.size(), file.get()) == png.size();
+    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return false;
+    return std::fclose(file.release()) == 0;  // a full disk may show only when the buffer is flushed
 }
 
 }  // namespace Korvan::Render

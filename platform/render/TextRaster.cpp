@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Debug.h"
+#include "platform/render/RichTextSprites.h"
 
 namespace Korvan::Render {
 namespace {
@@ -186,20 +187,96 @@ TextRaster::Pixels TextRaster::Rasterize(const std::string& visible, int size, b
     return out;
 }
 
-const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight, bool outlined) {
+const TextRaster::Line* TextRaster::Get(const std::string& text, float pixelHeight, bool outlined,
+                                        const Engine::RichTextSprites* sprites) {
     if (!m_Available || text.empty()) return nullptr;
     const int size = SnapSize(pixelHeight);
     auto key = std::make_tuple(text, size, outlined);
+    const bool withSprites = sprites && text.find("<sprite") != std::string::npos;
     if (auto it = m_Cache.find(key); it != m_Cache.end()) {
-        it->second->lastUsed = m_Frame;
-        return &it->second->line;
+        if (it->second->spriteVersion == (withSprites ? sprites->version() : 0)) {
+            it->second->lastUsed = m_Frame;
+            return &it->second->line;
+        }
+        m_Cache.erase(it);  // drawn with other sprites
     }
+    if (withSprites)
+        if (TTF_Font* font = Font(size))
+            if (const Line* line = GetWithSprites(key, font, *sprites)) return line;
     const Pixels pixels = Rasterize(VisibleText(text), size, outlined);
     if (pixels.rgba.empty()) return nullptr;
     auto entry = std::make_unique<Entry>();
     entry->texture = GpuTexture(pixels.width, pixels.height, pixels.rgba.data(), false);
     entry->line = {&entry->texture, pixels.width, pixels.height, pixels.lineHeight};
     entry->lastUsed = m_Frame;
+    entry->spriteVersion = withSprites ? sprites->version() : 0;
+    const Line* line = &entry->line;
+    m_Cache.emplace(std::move(key), std::move(entry));
+    return line;
+}
+
+const TextRaster::Line* TextRaster::GetWithSprites(CacheKey key, TTF_Font* font,
+                                                   const Engine::RichTextSprites& sprites) {
+    const int lineHeight = TTF_FontHeight(font);
+    struct Piece {
+        SDL_Surface* text = nullptr;  // RGBA32
+        std::shared_ptr<Engine::Sprite> sprite;
+        int width = 0;
+    };
+    std::vector<Piece> pieces;
+    bool anySprite = false;
+    int width = 0;
+    for (const RichTextRun& run : ParseRichText(std::get<0>(key))) {
+        Piece piece;
+        if ((piece.sprite = sprites.Find(run))) {
+            // One line high, its own aspect kept.
+            piece.width = std::max(1, lineHeight * piece.sprite->width() / piece.sprite->height());
+            anySprite = true;
+        } else if (!run.text.empty()) {
+            SDL_Surface* raw = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+            piece.text = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_FreeSurface(raw);
+            if (!piece.text) continue;
+            piece.width = piece.text->w;
+        } else {
+            continue;
+        }
+        width += piece.width;
+        pieces.push_back(std::move(piece));
+    }
+    if (!anySprite || width <= 0) {
+        for (Piece& p : pieces) SDL_FreeSurface(p.text);
+        return nullptr;
+    }
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> pixels(stride * static_cast<size_t>(lineHeight), 0);
+    int x0 = 0;
+    for (Piece& p : pieces) {
+        for (int y = 0; y < lineHeight; ++y) {
+            uint8_t* row = &pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x0) * 4];
+            if (p.text) {
+                if (y >= p.text->h) continue;
+                std::memcpy(row, static_cast<const uint8_t*>(p.text->pixels) + static_cast<ptrdiff_t>(y) * p.text->pitch,
+                            static_cast<size_t>(std::min(p.width, p.text->w)) * 4);
+                continue;
+            }
+            // Nearest texel: sprite rows are stored from the top, like the line.
+            const Engine::Sprite& s = *p.sprite;
+            const int sy = std::min(s.height() - 1, y * s.height() / lineHeight);
+            for (int x = 0; x < p.width; ++x) {
+                const int sx = std::min(s.width() - 1, x * s.width() / p.width);
+                std::memcpy(row + static_cast<size_t>(x) * 4,
+                            &s.pixels()[(static_cast<size_t>(sy) * static_cast<size_t>(s.width()) + static_cast<size_t>(sx)) * 4], 4);
+            }
+        }
+        x0 += p.width;
+        SDL_FreeSurface(p.text);
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->texture = GpuTexture(width, lineHeight, pixels.data(), false);
+    entry->line = {&entry->texture, width, lineHeight, lineHeight};
+    entry->lastUsed = m_Frame;
+    entry->spriteVersion = sprites.version();
     const Line* line = &entry->line;
     m_Cache.emplace(std::move(key), std::move(entry));
     return line;

@@ -7,8 +7,9 @@
 // its own outline, never the scene. Dark text (on light panels) gets none: a dark rim would only
 // smudge it.
 //
-// Rich-text tags are not drawn: "<sprite index=N>" (also <sprite="asset" index=N>) shows the
-// digit N for N in 0..9 and nothing otherwise; any other <tag> is left out.
+// Sprite tags ("<sprite index=N>", <sprite="asset" index=N>, see RichTextSprites.h) draw their
+// sprite in the line when the atlas is known; otherwise the digit N for N in 0..9 stands in, and
+// nothing for other indices. Any other <tag> is left out.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,10 @@
 #include "platform/render/GlResources.h"
 
 struct _TTF_Font;
+
+namespace Korvan::Engine {
+class RichTextSprites;
+}
 
 namespace Korvan::Render {
 
@@ -64,23 +69,30 @@ public:
         int width = 0, height = 0;            // pixels
         int lineHeight = 0;                   // the font's line height at this size
     };
-    // Null for an empty or undrawable string. `pixelHeight` is snapped to a few sizes.
-    const Line* Get(const std::string& text, float pixelHeight, bool outlined = true);
+    // Null for an empty or undrawable string. `pixelHeight` is snapped to a few sizes. Sprite
+    // tags draw from `sprites` (none: digits stand in); a line with sprites has no outline.
+    const Line* Get(const std::string& text, float pixelHeight, bool outlined = true,
+                    const Engine::RichTextSprites* sprites = nullptr);
     // Drops textures unused for a few seconds' worth of frames.
     void EndFrame();
     size_t CachedCount() const { return m_Cache.size(); }
 
 private:
     _TTF_Font* Font(int size);
+    // A line of text runs and sprites side by side, one line high; null when none of its sprites
+    // is found (the plain raster's stand-in digits serve then).
+    using CacheKey = std::tuple<std::string, int, bool>;  // text, pixel size, outlined
+    const Line* GetWithSprites(CacheKey key, _TTF_Font* font, const Engine::RichTextSprites& sprites);
     struct Entry {
         GpuTexture texture;
         Line line;
         unsigned lastUsed = 0;
+        uint64_t spriteVersion = 0;  // of the sprites drawn in it; 0: none
     };
     bool m_Available = false;
     std::filesystem::path m_FontPath;
     std::map<int, _TTF_Font*> m_Fonts;
-    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Entry>> m_Cache;
+    std::map<CacheKey, std::unique_ptr<Entry>> m_Cache;
     unsigned m_Frame = 0;
 };
 

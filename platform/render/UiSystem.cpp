@@ -6,7 +6,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Screen.h"
+#include "platform/render/EventTrigger.h"
 #include "platform/render/Image.h"
+#include "platform/render/Toggle.h"
 
 namespace Korvan::Render {
 using namespace Korvan::Engine;
@@ -141,11 +143,28 @@ std::array<Vector2, 4> UiSystem::ScreenCorners(const RectTransform& rect, const 
 }
 
 bool UiSystem::ElementHit(Entity& e, const Canvas& canvas, Vector2 pixel) const {
-    const auto* button = e.GetComponent<Button>();
-    const auto* image = e.GetComponent<Image>();
-    const bool target = (button && button->IsActiveAndEnabled()) || (image && image->IsActiveAndEnabled() && image->raycastTarget());
-    if (!target) return false;
+    if (!TakesPresses(e)) return false;
     return Inside(ScreenCorners(*e.GetComponent<RectTransform>(), canvas), pixel);
+}
+
+bool UiSystem::TakesPresses(const Entity& e) {
+    const auto* button = e.GetComponent<Button>();
+    const auto* toggle = e.GetComponent<Toggle>();
+    const auto* trigger = e.GetComponent<EventTrigger>();
+    const auto* image = e.GetComponent<Image>();
+    return (button && button->IsActiveAndEnabled()) || (toggle && toggle->IsActiveAndEnabled()) ||
+           (trigger && trigger->IsActiveAndEnabled()) || (image && image->IsActiveAndEnabled() && image->raycastTarget());
+}
+
+void UiSystem::RaiseTrigger(Entity* e, EventTriggerType type, int pointerId, Vector2 pixel) {
+    if (!e) return;
+    auto* trigger = e->GetComponent<EventTrigger>();
+    if (!trigger) return;
+    try {
+        trigger->Raise(type, {pointerId, pixel});
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
 }
 
 Entity* UiSystem::Raycast(Vector2 pixel) {
@@ -166,7 +185,8 @@ bool UiSystem::PointerDown(int pointerId, Vector2 pixel) {
     Button* button = hit->GetComponent<Button>();
     if (button && !button->IsActiveAndEnabled()) button = nullptr;
     if (button) button->m_Pressed = true;
-    m_Presses.push_back({pointerId, Ref<Button>(button)});
+    m_Presses.push_back({pointerId, Ref<Button>(button), Ref<Entity>(hit)});
+    RaiseTrigger(hit, EventTriggerType::PointerDown, pointerId, pixel);
     return true;
 }
 
@@ -176,7 +196,20 @@ bool UiSystem::PointerUp(int pointerId, Vector2 pixel) {
     auto it = std::find_if(m_Presses.begin(), m_Presses.end(), [&](const Press& p) { return p.pointerId == pointerId; });
     if (it == m_Presses.end()) return false;
     Ref<Button> pressed = it->button;
+    Ref<Entity> target = it->target;
     m_Presses.erase(it);
+    RaiseTrigger(target.Get(), EventTriggerType::PointerUp, pointerId, pixel);
+    // Each step re-checks its object: the handler before it may have destroyed or moved things.
+    if (Entity* e = target.Get(); e && Raycast(pixel) == e) {
+        if (auto* toggle = e->GetComponent<Toggle>()) {
+            try {
+                toggle->Click();
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+        RaiseTrigger(target.Get(), EventTriggerType::PointerClick, pointerId, pixel);
+    }
     if (Button* b = pressed.Get()) {
         b->m_Pressed = false;
         Entity* hit = Raycast(pixel);

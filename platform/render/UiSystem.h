@@ -12,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/EventTrigger.h"
 #include "platform/render/RectTransform.h"
 
 namespace Korvan::Render {
@@ -40,14 +41,15 @@ public:
     // Corners of an element on the screen (bottom-left, top-left, top-right, bottom-right).
     std::array<Engine::Vector2, 4> ScreenCorners(const Engine::RectTransform& rect, const Engine::Canvas& canvas) const;
 
-    // The topmost element that takes presses at this pixel: an enabled Button, or an enabled
-    // Image with raycastTarget. Null when the pixel is over the game.
+    // The topmost element that takes presses at this pixel: an enabled Button, Toggle or
+    // EventTrigger, or an enabled Image with raycastTarget. Null when the pixel is over the game.
     Engine::Entity* Raycast(Engine::Vector2 pixel);
     bool IsPointerOverUi(Engine::Vector2 pixel) { return Raycast(pixel) != nullptr; }
 
     // Pointer input from the window (or tests). PointerDown answers whether the canvas took the
-    // press; a taken press keeps its moves and release. A release on the button that was pressed
-    // clicks it.
+    // press; a taken press keeps its moves and release. A release on the button (or toggle) that
+    // was pressed clicks it. The pressed element's EventTrigger hears pointer down and up, and
+    // click when released on it.
     bool PointerDown(int pointerId, Engine::Vector2 pixel);
     void PointerMove(int pointerId, Engine::Vector2 pixel);
     bool PointerUp(int pointerId, Engine::Vector2 pixel);
@@ -56,10 +58,13 @@ private:
     void LayoutCanvas(Engine::Canvas& canvas);
     void LayoutChildren(Engine::Transform& parent);
     bool ElementHit(Engine::Entity& e, const Engine::Canvas& canvas, Engine::Vector2 pixel) const;
+    static bool TakesPresses(const Engine::Entity& e);
+    static void RaiseTrigger(Engine::Entity* e, Engine::EventTriggerType type, int pointerId, Engine::Vector2 pixel);
 
     struct Press {
         int pointerId;
         Engine::Ref<Engine::Button> button;  // null: the press landed on a blocking image
+        Engine::Ref<Engine::Entity> target;  // the element pressed
     };
     std::vector<Engine::Ref<Engine::Canvas>> m_Canvases;
     std::vector<Press> m_Presses;

@@ -14,6 +14,8 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/RichTextSprites.h"
+#include "platform/render/SpriteAtlas.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace Korvan::Testing {
@@ -273,6 +275,42 @@ TEST_F(RenderTest, OverlayCanvasImageAtTheTopRightCornerAndCanvasText) {
     EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_Width - 105, c_Height - 25)));
     EXPECT_TRUE(IsBlue(shot.PixelAtScreen(c_Width - 50, c_Height - 55)));
     EXPECT_GT(CountPixels(shot, c_CentreX - 80, c_CentreY - 20, c_CentreX + 80, c_CentreY + 20, IsWhitish), 300);
+}
+
+TEST_F(RenderTest, SpriteTagsInCanvasTextDrawTheirSprites) {
+    OrthoCamera();
+    auto solid = [](const char* name, uint8_t r, uint8_t g, uint8_t b) {
+        std::vector<uint8_t> px(4 * 4 * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = r, px[i + 1] = g, px[i + 2] = b, px[i + 3] = 255;
+        return Sprite::FromPixels(name, 4, 4, std::move(px));
+    };
+    RichTextSprites::Get().SetDefault(std::make_shared<SpriteAtlas>("Digits", std::vector{solid("0", 255, 0, 0)}));
+    RichTextSprites::Get().Add(std::make_shared<SpriteAtlas>("Greens", std::vector{solid("g", 0, 255, 0)}));
+    Entity* canvasEntity = Entity::Create("Canvas");
+    canvasEntity->AddComponent<Canvas>();
+    auto label = [&](const char* text, float y) {
+        Entity* e = Entity::Create("Label", &canvasEntity->GetTransform());
+        auto* rt = e->AddComponent<RectTransform>();
+        rt->SetAnchoredPosition({0, y});
+        rt->SetSizeDelta({400, 100});
+        auto* t = e->AddComponent<Text>();
+        t->SetText(text);
+        t->SetFontSize(40);
+    };
+    label("<sprite index=0><sprite index=0>", 100);              // two red squares side by side
+    label("<sprite=\"Greens\" index=0>", -100);                  // one green square
+    label("<sprite index=7>", -300);                                // not in the atlas: the digit
+    const Screenshot shot = Draw();
+    SaveShot("sprite_tags");
+    auto green = [](Screenshot::Rgba p) { return p.g > 200 && p.r < 30 && p.b < 30; };
+    const int redCount = CountPixels(shot, c_CentreX - 100, c_CentreY + 60, c_CentreX + 100, c_CentreY + 140, IsRed);
+    const int greenCount = CountPixels(shot, c_CentreX - 100, c_CentreY - 140, c_CentreX + 100, c_CentreY - 60, green);
+    // One line high (about 40 px) and as wide as high per sprite.
+    EXPECT_GT(redCount, 2 * 30 * 30);
+    EXPECT_LT(redCount, 2 * 60 * 60);
+    EXPECT_GT(greenCount, 30 * 30);
+    EXPECT_LT(greenCount, 60 * 60);
+    EXPECT_GT(CountPixels(shot, c_CentreX - 50, c_CentreY - 340, c_CentreX + 50, c_CentreY - 260, IsWhitish), 50);
 }
 
 TEST_F(RenderTest, EachCameraDrawsWithItsOwnDepthOverTheCamerasBefore) {
