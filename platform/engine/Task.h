@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -36,6 +37,11 @@ struct TaskState {
     }
 };
 void ResumeContinuation(std::coroutine_handle<> h, uint64_t routine);
+template <class State>
+void RequireCompleted(const State* state) {
+    if (!state) throw std::logic_error("Task::Result: the task is empty (it was never started)");
+    if (!state->done) throw std::logic_error("Task::Result: the task has not completed yet (await it or check IsCompleted)");
+}
 
 template <class T, class Derived>
 struct TaskPromiseBase {
@@ -81,8 +87,9 @@ public:
     bool IsValid() const { return static_cast<bool>(m_State); }
     bool IsCompleted() const { return m_State && m_State->done; }
     bool IsFaulted() const { return m_State && m_State->done && m_State->error; }
-    // The result of a completed task; rethrows its error.
+    // The result of a completed task; rethrows its error. Throws std::logic_error while it runs.
     T& Result() {
+        detail::RequireCompleted(m_State.get());
         m_State->observed = true;
         if (m_State->error) std::rethrow_exception(m_State->error);
         return *m_State->value;
@@ -118,6 +125,7 @@ public:
     bool IsCompleted() const { return m_State && m_State->done; }
     bool IsFaulted() const { return m_State && m_State->done && m_State->error; }
     void Result() {
+        detail::RequireCompleted(m_State.get());
         m_State->observed = true;
         if (m_State->error) std::rethrow_exception(m_State->error);
     }

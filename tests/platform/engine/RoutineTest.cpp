@@ -123,6 +123,8 @@ TEST_F(RoutineTest, InvokeCallsAfterTheDelayUnlessCancelled) {
 TEST_F(RoutineTest, TasksAwaitEachOtherAndResumeOnTheFrameLoop) {
     Task<int> t = Twice();
     EXPECT_FALSE(t.IsCompleted());
+    EXPECT_THROW(t.Result(), std::logic_error);  // no value yet: never an empty read
+    EXPECT_THROW(Task<void>().Result(), std::logic_error);
     Seconds(0.45f);
     EXPECT_FALSE(t.IsCompleted());
     Seconds(0.1f);
