@@ -122,7 +122,7 @@ void BuildAdScreens(AdSession& session) {
     Fill(*adCard, {1, 0.96f, 0.88f, 1});
     screens->AdTitle = Label(*Centered(*adCard, "Title", {0, 230}, {800, 140}), "", 96, c_Ink);
     Label(*Centered(*adCard, "Body", {0, 40}, {800, 200}), "A simulated advertisement", 56, c_Ink);
-    screens->AdUnit = Label(*Centered(*adCard, "Unit", {0, -150}, {800, 100}), "", 44, {0.35f, 0.36f, 0.42f, 1});
+    screens->AdUnit = Label(*Centered(*adCard, "Unit", {0, -150}, {800, 100}), "", 44, {0.28f, 0.29f, 0.34f, 1});
     screens->Countdown = Label(*Centered(*ad, "Countdown", {0, -520}, {800, 120}), "", 64);
     Entity* close = Element(*ad, "Close", {1, 1}, {1, 1}, {-110, -140}, {140, 140});
     Fill(*close, {0, 0, 0, 0.55f});
