@@ -116,7 +116,6 @@ DrawList DrawListBuilder::Build(const Drawables& scene, const Camera& camera, in
                                                          : 2.0f * depth * std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
         list.sky = SkyDraw{.top = sky->top,
                            .bottom = sky->bottom,
-                           .haze = sky->haze,
                            .hazeOffset = camera.GetTransform().Position().y * sky->parallax / std::max(1e-3f, screenHeight)};
     }
     AddMeshes(scene, camera, viewportHeight, list);

@@ -74,9 +74,9 @@ struct TextDraw {
     float pixelHeight = 0.0f;  // the same on screen
 };
 
-// The camera's sky (see SkyGradient): the gradient's ends and the haze, scrolled by hazeOffset.
+// The camera's sky (see SkyGradient): the gradient's ends; the haze is scrolled by hazeOffset.
 struct SkyDraw {
-    Engine::Color top, bottom, haze;
+    Engine::Color top, bottom;
     float hazeOffset = 0.0f;  // in screen heights
 };
 

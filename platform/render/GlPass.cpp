@@ -49,6 +49,7 @@ in vec2 vUv;
 in float vFade;
 uniform vec4 uColor;
 uniform int uVertexFade;
+uniform int uVertexTint;
 uniform sampler2D uTexture;
 uniform vec2 uUvOffset;
 uniform int uLit;
@@ -64,12 +65,15 @@ void main() {
         // silhouette, and a highlight as seen from the camera's side (-z).
         float diffuse = max(dot(n, toLight) * 0.6 + 0.4, 0.0);
         float sky = 0.5 + 0.5 * n.y;
-        float rim = pow(1.0 - abs(n.z), 3.0);
-        c.rgb *= (0.5 + 0.38 * diffuse + 0.12 * sky) * (1.0 + 0.18 * rim);
-        vec3 halfway = normalize(toLight + vec3(0.0, 0.0, -1.0));
-        c.rgb += vec3(uGloss * pow(max(dot(n, halfway), 0.0), 40.0));
+        float edge = 1.0 - abs(n.z);
+        c.rgb *= (0.5 + 0.38 * diffuse + 0.12 * sky) * (1.0 + 0.18 * edge * edge * edge);
+        if (uGloss > 0.0) {
+            vec3 halfway = normalize(toLight + vec3(0.0, 0.0, -1.0));
+            c.rgb += vec3(uGloss * pow(max(dot(n, halfway), 0.0), 40.0));
+        }
     }
     if (uVertexFade != 0) c.a *= vFade;
+    if (uVertexTint != 0) c.rgb *= vNormal;
     if (c.a <= 0.003) discard;
     fragColor = c;
 }
@@ -89,7 +93,8 @@ DrawStateSetter::Uniforms UniformsOf(const ShaderProgram& shader) {
             .uvOffset = shader.Uniform("uUvOffset"),
             .lit = shader.Uniform("uLit"),
             .vertexFade = shader.Uniform("uVertexFade"),
-            .gloss = shader.Uniform("uGloss")};
+            .gloss = shader.Uniform("uGloss"),
+            .vertexTint = shader.Uniform("uVertexTint")};
 }
 
 // Triangles in world (or canvas) space, unlit, blended over what is there.
@@ -130,8 +135,10 @@ std::vector<uint8_t> StripePixels(int size) {
     return px;
 }
 
-// Far haze for skies: soft, wide streaks on a transparent ground, tiling seamlessly. The streaks
-// come from a fixed table, so every run draws the same sky.
+// Far haze for skies: soft, wide streaks, grey where there are none (c_HazeGround) and white at
+// their brightest, tiling seamlessly. The streaks come from a fixed table, so every run draws
+// the same sky.
+constexpr float c_HazeGround = 0.75f;
 std::vector<uint8_t> HazePixels(int size) {
     struct Streak {
         float x, y, width, height, strength;
@@ -154,8 +161,9 @@ std::vector<uint8_t> HazePixels(int size) {
                 a += s.strength * std::exp(-(dx * dx + dy * dy));
             }
             uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<uint8_t>(std::lround(std::min(1.0f, a) * 255.0f));
+            // The streaks' strength, as brightness over a ground the sky lifts back to its colour.
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround((c_HazeGround + (1.0f - c_HazeGround) * std::min(1.0f, a)) * 255.0f));
+            p[3] = 255;
         }
     return px;
 }
@@ -212,29 +220,27 @@ void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
 }
 
 void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
-    // Clip space straight: the bottom colour over the whole frame, the top colour over it fading
-    // out downwards (the vertex fade), then the haze, tiled about two streak rows per screen.
-    DrawState state = Unlit(glm::mat4(1.0f), m_White.id(), sky.bottom);
-    state.depthTest = false;
-    state.depthWrite = false;
-    PushQuad(m_Scratch, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0});
-    DrawScratch(state, stats);
-    PushQuad(m_Scratch, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0});
-    for (MeshVertex& v : m_Scratch) v.normal[0] = Mathf::Clamp01(v.position[1] * 0.5f + 0.5f);
-    state.vertexFade = true;
-    state.color = sky.top;
-    DrawScratch(state, stats);
-    if (sky.haze.a <= 0.0f) return;
+    // One opaque full-screen quad in clip space: the gradient as vertex colours (the vertex
+    // tint), lifted so the haze texture's grey ground gives it back, times that texture, tiled
+    // about two streak rows per screen and scrolled. A full-screen layer is what llvmpipe pays
+    // most for (measured: each one costs more than the whole scene), so there is only this one.
     constexpr float c_Tiles = 0.5f;  // texture repeats per screen height
     const float aspect = m_Height > 0 ? static_cast<float>(m_Width) / static_cast<float>(m_Height) : 1.0f;
+    const float lift = 1.0f / c_HazeGround;
     PushQuad(m_Scratch, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0});
     for (MeshVertex& v : m_Scratch) {
+        const Color c = v.position[1] > 0 ? sky.top : sky.bottom;
+        v.normal[0] = c.r * lift;
+        v.normal[1] = c.g * lift;
+        v.normal[2] = c.b * lift;
         v.uv[0] = (v.position[0] * 0.5f + 0.5f) * aspect * c_Tiles;
         v.uv[1] = (v.position[1] * 0.5f + 0.5f) * c_Tiles;
     }
-    state.vertexFade = false;
-    state.texture = m_Haze.id();
-    state.color = sky.haze;
+    DrawState state = Unlit(glm::mat4(1.0f), m_Haze.id(), Color::White());
+    state.blend = false;
+    state.depthTest = false;
+    state.depthWrite = false;
+    state.vertexTint = true;
     state.uvOffset = {0.0f, sky.hazeOffset * c_Tiles};
     DrawScratch(state, stats);
 }

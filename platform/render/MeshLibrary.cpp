@@ -264,8 +264,10 @@ MeshData Cloud(int detail) {
                               {0.17f, 0.22f, 0.05f, 0.21f},  {0.0f, -0.12f, -0.04f, 0.22f}, {-0.36f, 0.12f, 0.08f, 0.15f}};
     for (const Lobe& l : lobes) {
         // Lower lobes are squashed so the base reads flat, as a cumulus has.
+        // A lobe is a small part of a big mesh: the level below is round enough for it.
+        const int lobeDetail = std::max(0, detail - 1);
         const uint32_t first = static_cast<uint32_t>(b.data.vertices.size());
-        b.Sphere(l.r, {l.x, l.y, l.z});
+        b.Sphere(l.r, {l.x, l.y, l.z}, c_Slices[lobeDetail], c_Stacks[lobeDetail]);
         for (size_t i = first; i < b.data.vertices.size(); ++i) {
             MeshVertex& v = b.data.vertices[i];
             if (v.position[1] < -0.12f) v.position[1] = -0.12f + (v.position[1] + 0.12f) * 0.35f;
@@ -279,7 +281,7 @@ MeshData Balloon(int detail) {
     Builder b;
     b.detail = detail;
     std::vector<std::pair<float, float>> ry{{0.0f, -0.63f}, {0.045f, -0.62f}, {0.06f, -0.59f}, {0.035f, -0.55f}};
-    const int stacks = c_Stacks[detail] + 4;
+    const int stacks = c_Stacks[detail];
     for (int i = 1; i <= stacks; ++i) {
         const float t = 0.09f + (PI - 0.09f) * static_cast<float>(i) / static_cast<float>(stacks);
         const float up = (1.0f - std::cos(t)) * 0.5f;

@@ -117,10 +117,11 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
     if (m_Offscreen) {
         m_Samples = options.samples > 1 ? options.samples : 0;
     } else {
-        int buffers = 0, samples = 0;
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
-        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
-        m_Samples = buffers > 0 && samples > 1 ? samples : 0;
+        // What the default framebuffer really has (a display may grant fewer than asked for).
+        GLint samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        m_Samples = samples > 1 ? static_cast<int>(samples) : 0;
     }
     RefreshSize();
 }

@@ -44,7 +44,8 @@ struct WindowOptions {
     // for an offscreen window. 0 or 1: none. A shown window falls back to none where the
     // display has no multisampled format.
     int samples = c_DefaultSamples;
-    // 4 samples cost llvmpipe about ... at 540 x 960; see the README's measurements.
+    // llvmpipe shades every sample: 4 samples cost it about 35 % of the frame rate of a window
+    // at 540 x 960 (it grants 4 when asked for 2); a GPU does them almost for free.
     static constexpr int c_DefaultSamples = 4;
 };
 
