@@ -125,13 +125,17 @@ Game::BombBehaviour* BuildBomb() {
     collider->SetIsTrigger(true);
     collider->SetRadius(0.5f);
     AddMesh(*root, "Sphere", MakeMaterial("Bomb", {0.1f, 0.1f, 0.12f}, 0.03f, 0.7f));
-    Entity* cap = Child(*root, "Cap", {0, 0.47f, 0});
+    // The cap, the wick and its spark stay on top whichever way the cluster holding the bomb turns.
+    Entity* top = Child(*root, "Top");
+    top->AddComponent<UprightBehaviour>();
+    Entity* cap = Child(*top, "Cap", {0, 0.47f, 0});
     cap->GetTransform().SetLocalScale({0.28f, 0.12f, 0.28f});
     AddMesh(*cap, "Cylinder", MakeMaterial("BombCap", {0.55f, 0.57f, 0.6f}, 0.0f, 0.6f));
-    Entity* wick = Child(*root, "Wick", {0, 0.52f, 0});
+    Entity* wick = Child(*top, "Wick", {0, 0.52f, 0});
+    wick->GetTransform().SetLocalScale({1.3f, 1.3f, 1.3f});
     AddMesh(*wick, "Wick", MakeMaterial("Wick", {0.86f, 0.74f, 0.52f}));
     auto* shake = root->AddComponent<SDK::ExplosionTween>();
-    Entity* spark = Child(*root, "Spark", {0.14f, 0.73f, 0});  // at the wick's end
+    Entity* spark = Child(*top, "Spark", {0.18f, 0.78f, 0});  // at the wick's end
     auto* sparks = AddBurst(*spark, {1.0f, 0.7f, 0.2f}, 3, 0.8f, 0.4f, 0.08f);
     sparks->SetLoop(true);
     sparks->SetEmissionRate(12);
