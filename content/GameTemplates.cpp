@@ -1,5 +1,7 @@
 #include "content/GameTemplates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "content/GameSounds.h"
@@ -55,7 +57,34 @@ ParticleSystem* AddBurst(Entity& e, Color color, int count, float speed, float l
     return p;
 }
 
+// Which way a balloon's knot points: to the middle of a ring (the strings gather there, as in a
+// bunch), straight down where the balloon sits in the middle or in a grid. Degrees about z.
+float KnotTurn(const Game::BalloonLayout& layout, Vector2 centre) {
+    const bool ring = layout.Shape == Game::BalloonLayoutShape::Ring || layout.Shape == Game::BalloonLayoutShape::CentredRing;
+    if (!ring || centre.Magnitude() < 1e-3f) return 0.0f;
+    const Vector2 toMiddle = -centre.Normalized();
+    // Turning the knot's (0, -1) onto toMiddle.
+    return std::atan2(toMiddle.x, -toMiddle.y) * Mathf::Rad2Deg;
+}
+
+// What a balloon looks like, under its Model (which keeps the collider, unturned): the rubber
+// with its knot, turned toward the cluster's middle, and a short string. Returns the rubber's
+// renderer, whose material a fuse swaps.
+MeshRenderer* AddBalloonLook(Entity& model, const std::shared_ptr<Material>& color, const std::shared_ptr<Material>& string,
+                             float balloonRadius, float knotTurn) {
+    Entity* look = Child(model, "Look");
+    look->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, knotTurn));
+    MeshRenderer* rubber = AddMesh(*look, "Balloon", color);
+    Entity* cord = Child(*look, "String", {0, -0.6f, 0});
+    // Thicker (relative to the balloon) on small balloons, so it stays a visible line.
+    const float thick = std::max(1.0f, 0.4f / balloonRadius);
+    cord->GetTransform().SetLocalScale({thick, 1, thick});
+    AddMesh(*cord, "String", string);
+    return rubber;
+}
+
 Game::BalloonClusterBehaviour* BuildCluster(const Game::BalloonClusterType& type, const std::shared_ptr<Material>& fuse,
+                                            const std::shared_ptr<Material>& string,
                                             const std::vector<std::shared_ptr<Material>>& colors, size_t& colorCursor) {
     Entity* root = World::Current().CreateTemplate("BalloonCluster_" + std::string(type.Name));
     auto* rotation = root->AddComponent<SDK::CycleRotationTween>();
@@ -72,7 +101,7 @@ Game::BalloonClusterBehaviour* BuildCluster(const Game::BalloonClusterType& type
         auto* collider = model->AddComponent<SphereCollider>();
         collider->SetIsTrigger(true);
         collider->SetRadius(0.5f);  // the sphere mesh is one unit across; the scale makes it the balloon
-        MeshRenderer* renderer = AddMesh(*model, "Sphere", color);
+        MeshRenderer* renderer = AddBalloonLook(*model, color, string, type.BalloonRadius, KnotTurn(type.Layout, centres[i]));
         auto* modelBehaviour = model->AddComponent<Game::BalloonModelBehaviour>();
         auto* shake = model->AddComponent<SDK::ExplosionTween>();
         Entity* effect = Child(*balloon, "Burst");
@@ -96,9 +125,18 @@ Game::BombBehaviour* BuildBomb() {
     auto* collider = root->AddComponent<SphereCollider>();
     collider->SetIsTrigger(true);
     collider->SetRadius(0.5f);
-    AddMesh(*root, "Sphere", MakeMaterial("Bomb", {0.12f, 0.12f, 0.14f}, 0.03f));
+    AddMesh(*root, "Sphere", MakeMaterial("Bomb", {0.1f, 0.1f, 0.12f}, 0.03f, 0.7f));
+    // The cap, the wick and its spark stay on top whichever way the cluster holding the bomb turns.
+    Entity* top = Child(*root, "Top");
+    top->AddComponent<UprightBehaviour>();
+    Entity* cap = Child(*top, "Cap", {0, 0.47f, 0});
+    cap->GetTransform().SetLocalScale({0.28f, 0.12f, 0.28f});
+    AddMesh(*cap, "Cylinder", MakeMaterial("BombCap", {0.55f, 0.57f, 0.6f}, 0.0f, 0.6f));
+    Entity* wick = Child(*top, "Wick", {0, 0.52f, 0});
+    wick->GetTransform().SetLocalScale({1.3f, 1.3f, 1.3f});
+    AddMesh(*wick, "Wick", MakeMaterial("Wick", {0.86f, 0.74f, 0.52f}));
     auto* shake = root->AddComponent<SDK::ExplosionTween>();
-    Entity* spark = Child(*root, "Spark", {0, 0.55f, 0});
+    Entity* spark = Child(*top, "Spark", {0.18f, 0.78f, 0});  // at the wick's end
     auto* sparks = AddBurst(*spark, {1.0f, 0.7f, 0.2f}, 3, 0.8f, 0.4f, 0.08f);
     sparks->SetLoop(true);
     sparks->SetEmissionRate(12);
@@ -125,8 +163,10 @@ SDK::ScoreRewardBehaviour* BuildScorePopup() {
     auto* popup = root->AddComponent<SDK::ScoreRewardBehaviour>();
     popup->ScoreText = text;
     auto* motion = root->GetComponent<SDK::ScoreRewardTween>();  // comes with the pop-up
-    motion->Mode = SDK::ScoreRewardTween::ScoreRewardMode::MoveY;
-    motion->OffsetY = 0.7f;
+    // Sideways out of the hero's column and a little up: the hero comes down behind the balloons.
+    motion->Mode = SDK::ScoreRewardTween::ScoreRewardMode::DriftAway;
+    motion->OffsetX = 0.9f;
+    motion->OffsetY = 0.3f;
     return popup;
 }
 
@@ -146,7 +186,7 @@ Game::EndStarBehaviour* BuildStar() {
     auto* collider = model->AddComponent<SphereCollider>();
     collider->SetIsTrigger(true);
     collider->SetRadius(0.5f);
-    AddMesh(*model, "Star", MakeMaterial("Star", {1.0f, 0.84f, 0.1f}, 0.04f));
+    AddMesh(*model, "Star", MakeMaterial("Star", {1.0f, 0.8f, 0.12f}, 0.04f, 0.5f));
     auto* starModel = model->AddComponent<Game::EndStarModel>();
     auto* shake = model->AddComponent<SDK::ExplosionTween>();
     Entity* effect = Child(*root, "Burst");
@@ -198,7 +238,7 @@ Game::EndBehaviour* BuildEnd() {
         Entity* model = Child(*p, "Model");
         model->GetTransform().SetLocalRotation(Quaternion::Euler(-90, 0, 0));
         model->GetTransform().SetLocalScale({0.96f, 1.0f, 1.0f});
-        AddMesh(*model, "Platform", MakeMaterial("Platform", platformColors[i]));
+        AddMesh(*model, "Platform", MakeMaterial("Platform", platformColors[i], 0.0f, 0.25f));
         Entity* label = Child(*p, "Label", {0, -0.2f, -0.55f});
         label->AddComponent<UprightBehaviour>();
         auto* text = label->AddComponent<Text>();
@@ -238,12 +278,13 @@ const std::vector<std::string>& ClusterTypes() {
 void BuildGameTemplates(Game::AssetTree& tree) {
     DefineLayers();
     std::vector<std::shared_ptr<Material>> colors;
-    for (size_t i = 0; i < BalloonColors().size(); ++i) colors.push_back(MakeMaterial("Balloon", BalloonColors()[i]));
-    auto fuse = MakeMaterial("Fuse", {1.0f, 0.36f, 0.1f}, 0.08f);
+    for (size_t i = 0; i < BalloonColors().size(); ++i) colors.push_back(MakeMaterial("Balloon", BalloonColors()[i], 0.0f, 0.55f));
+    auto fuse = MakeMaterial("Fuse", {1.0f, 0.36f, 0.1f}, 0.08f, 0.55f);
+    auto string = MakeMaterial("String", {0.92f, 0.92f, 0.9f});
     size_t cursor = 0;
     tree.BalloonClusterTemplates.clear();
     for (const auto& type : Game::BalloonClusterTypes::c_Types)
-        tree.BalloonClusterTemplates.emplace_back(BuildCluster(type, fuse, colors, cursor));
+        tree.BalloonClusterTemplates.emplace_back(BuildCluster(type, fuse, string, colors, cursor));
     tree.BombTemplate = BuildBomb();
     tree.BombParticleObj = BuildBombExplosion();
     tree.ScoreRewardTemplate = BuildScorePopup();

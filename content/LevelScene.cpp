@@ -1,9 +1,12 @@
 #include "content/LevelScene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "content/BobBehaviour.h"
 #include "content/LevelAssets.h"
+#include "content/ReachBehaviour.h"
 #include "content/Layers.h"
 #include "content/TextWrap.h"
 #include "content/SceneBuilding.h"
@@ -20,6 +23,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/SkyGradient.h"
 
 namespace Korvan::Content {
 
@@ -38,13 +42,50 @@ constexpr float c_ErrorViewHeight = 9.8f;
 constexpr float c_ErrorCharWidth = 0.66f;
 }  // namespace
 
+namespace {
+// A round-bodied character with a head and eyes (facing the camera, at -z), its arms reaching
+// down to the pin's head. Visual only: `model` carries no collider.
+void BuildHeroLook(Entity& model, Transform& pinHead) {
+    const auto skin = MakeMaterial("Hero", {0.95f, 0.55f, 0.25f}, 0.0f, 0.15f);
+    Entity* body = Child(model, "Body");
+    body->GetTransform().SetLocalScale({0.8f, 0.62f, 0.8f});
+    AddMesh(*body, "Hero", skin);
+    Entity* head = Child(model, "Head", {0, 0.46f, 0});
+    head->AddComponent<BobBehaviour>();
+    Entity* face = Child(*head, "Face");
+    face->GetTransform().SetLocalScale(Vector3::One() * 0.46f);
+    AddMesh(*face, "Sphere", MakeMaterial("HeroHead", {1.0f, 0.78f, 0.55f}, 0.0f, 0.2f));
+    const auto white = MakeMaterial("HeroEye", {0.98f, 0.98f, 0.98f}, 0.0f, 0.4f);
+    const auto pupil = MakeMaterial("HeroPupil", {0.08f, 0.08f, 0.12f}, 0.0f, 0.6f);
+    for (float side : {-1.0f, 1.0f}) {
+        Entity* eye = Child(*head, side < 0 ? "EyeLeft" : "EyeRight", {side * 0.09f, 0.03f, -0.18f});
+        eye->GetTransform().SetLocalScale(Vector3::One() * 0.12f);
+        AddMesh(*eye, "Sphere", white);
+        Entity* dot = Child(*head, side < 0 ? "PupilLeft" : "PupilRight", {side * 0.09f, 0.03f, -0.235f});
+        dot->GetTransform().SetLocalScale(Vector3::One() * 0.06f);
+        AddMesh(*dot, "Sphere", pupil);
+    }
+    // Arms from the shoulders to the hands around the pin's head, which slides sideways.
+    for (float side : {-1.0f, 1.0f}) {
+        Entity* arm = Child(model, side < 0 ? "ArmLeft" : "ArmRight");
+        AddMesh(*arm, "Cylinder", skin);
+        Entity* fist = Child(model, side < 0 ? "HandLeft" : "HandRight");
+        fist->GetTransform().SetLocalScale(Vector3::One() * 0.11f);
+        AddMesh(*fist, "Sphere", skin);
+        auto* reach = arm->AddComponent<ReachBehaviour>();
+        reach->Target = &pinHead;
+        reach->Hand = &fist->GetTransform();
+        reach->Shoulder = {side * 0.16f, 0.14f, -0.12f};
+        reach->LateUpdate();  // in place from the first frame
+    }
+}
+}  // namespace
+
 void BuildHeroRig() {
     Entity* hero = Entity::Create("Hero");
     hero->GetTransform().SetPosition({0, c_HeroStartY, 0});
     hero->AddComponent<Game::HeroBehaviour>();
     Entity* model = Child(*hero, "HeroModel", {0, 0.1f, 0});
-    model->GetTransform().SetLocalScale({0.8f, 0.8f, 0.8f});
-    AddMesh(*model, "Hero", MakeMaterial("Hero", {0.95f, 0.55f, 0.25f}));
 
     Entity* pin = Child(*hero, "Pin", {0, -c_PinBelowHero, 0});
     pin->SetLayer(c_PinLayer);
@@ -55,7 +96,11 @@ void BuildHeroRig() {
     pin->GetWorld().System<PhysicsWorld>().SetFarMargin(c_PhysicsFarMargin);
     Entity* needle = Child(*pin, "Needle");
     needle->GetTransform().SetLocalScale({0.5f, 0.9f, 0.5f});
-    AddMesh(*needle, "Pin", MakeMaterial("Pin", {0.75f, 0.78f, 0.82f}));
+    AddMesh(*needle, "Needle", MakeMaterial("Pin", {0.8f, 0.82f, 0.86f}, 0.0f, 0.8f));
+    Entity* pinHead = Child(*pin, "PinHead", {0, 0.42f, 0});
+    pinHead->GetTransform().SetLocalScale(Vector3::One() * 0.2f);
+    AddMesh(*pinHead, "Sphere", MakeMaterial("PinHead", {0.9f, 0.16f, 0.22f}, 0.0f, 0.6f));
+    BuildHeroLook(*model, pinHead->GetTransform());
     auto* slide = pin->AddComponent<Essential::SlideBehaviour>();
     auto* steer = pin->AddComponent<Game::PinBehaviour>();
     steer->SlideBehaviour = slide;
@@ -73,6 +118,9 @@ void BuildHeroRig() {
     auto* camera = cameraEntity->AddComponent<Camera>();
     camera->SetFieldOfView(60);
     camera->SetBackgroundColor({0.55f, 0.80f, 0.98f, 1});
+    auto* sky = cameraEntity->AddComponent<Render::SkyGradient>();
+    sky->top = {0.33f, 0.6f, 0.93f, 1};
+    sky->bottom = {0.78f, 0.91f, 1.0f, 1};
     cameraEntity->AddComponent<Game::CameraBehaviour>();
     cameraEntity->AddComponent<SDK::CameraCompatibilityBehaviour>();  // a wider view on narrow phones
 }

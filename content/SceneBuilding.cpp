@@ -2,10 +2,11 @@
 
 namespace Korvan::Content {
 
-std::shared_ptr<Engine::Material> MakeMaterial(std::string name, Engine::Color color, float outline) {
+std::shared_ptr<Engine::Material> MakeMaterial(std::string name, Engine::Color color, float outline, float gloss) {
     auto m = std::make_shared<Engine::Material>(std::move(name));
     m->SetColor(color);
     m->SetFloat("_Outline", outline);
+    if (gloss > 0) m->SetFloat("_Gloss", gloss);
     return m;
 }
 

@@ -9,7 +9,8 @@
 
 namespace Korvan::Content {
 
-std::shared_ptr<Engine::Material> MakeMaterial(std::string name, Engine::Color color, float outline = 0.0f);
+// `gloss`: the strength of the material's highlight ("_Gloss"; 0 none).
+std::shared_ptr<Engine::Material> MakeMaterial(std::string name, Engine::Color color, float outline = 0.0f, float gloss = 0.0f);
 Engine::MeshRenderer* AddMesh(Engine::Entity& e, const std::string& mesh, std::shared_ptr<Engine::Material> material);
 Engine::Entity* Child(Engine::Entity& parent, std::string name, Engine::Vector3 localPosition = {});
 

@@ -1,5 +1,7 @@
 #pragma once
 // The motion of a score pop-up: rise and grow in, hold, shrink away, then destroy itself.
+// DriftAway moves it OffsetX sideways away from the main camera's line of sight (where the
+// camera's subject is) and OffsetY up, so the label never passes behind the subject.
 #include "kit/tween/RestartWhenEnabledTween.h"
 #include "platform/tween/Ease.h"
 
@@ -7,7 +9,7 @@ namespace Korvan::SDK {
 
 class ScoreRewardTween : public Internal::RestartWhenEnabledTween {
 public:
-    enum class ScoreRewardMode { None = 0, MoveX = 1, MoveY = 2, MoveZ = 3 };
+    enum class ScoreRewardMode { None = 0, MoveX = 1, MoveY = 2, MoveZ = 3, DriftAway = 4 };
 
     static constexpr float c_Duration = 0.4f;
     static constexpr float c_RetractionDelay = 0.1f;

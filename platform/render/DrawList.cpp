@@ -15,6 +15,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QuadVertices.h"
 #include "platform/render/RectTransform.h"
+#include "platform/render/SkyGradient.h"
 
 namespace Korvan::Render {
 using namespace Korvan::Engine;
@@ -107,6 +108,16 @@ DrawList DrawListBuilder::Build(const Drawables& scene, const Camera& camera, in
     const Quaternion r = camera.GetTransform().Rotation();
     list.right = ToGlm(r * Vector3::Right());
     list.up = ToGlm(r * Vector3::Up());
+    if (const auto* sky = camera.GetEntity().GetComponent<SkyGradient>(); sky && sky->Enabled()) {
+        // One screen height of the scene at the depth the column is seen at (the camera's
+        // distance to z = 0, or the orthographic height).
+        const float depth = std::max(1.0f, std::fabs(camera.GetTransform().Position().z));
+        const float screenHeight = camera.orthographic() ? 2.0f * camera.orthographicSize()
+                                                         : 2.0f * depth * std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+        list.sky = SkyDraw{.top = sky->top,
+                           .bottom = sky->bottom,
+                           .hazeOffset = camera.GetTransform().Position().y * sky->parallax / std::max(1e-3f, screenHeight)};
+    }
     AddMeshes(scene, camera, viewportHeight, list);
     AddParticles(scene, list);
     AddLines(scene, camera, list);
@@ -161,6 +172,7 @@ void DrawListBuilder::AddMeshes(const Drawables& scene, const Camera& cam, int v
                       .model = model,
                       .color = mat ? mat->color() : Color::White(),
                       .outline = outline,
+                      .gloss = mat ? mat->GetFloat("_Gloss") : 0.0f,
                       .striped = textured,
                       .textureOffset = textured ? mat->GetTextureOffset(0) : Vector2{},
                       .depth = depth,

@@ -10,10 +10,12 @@
 // 0.75 of the largest axis scale for library meshes, the data's bounds for mesh data; plus the
 // outline), round library meshes get a level of detail by their size on screen, and the meshes are ordered opaque first (in scene order), then blended
 // ones (colour alpha below 1) from far to near. Particles become camera-facing billboards, line
-// renderers ribbons, world texts a centre and a size; the GL pass rasterises the text.
+// renderers ribbons, world texts a centre and a size; the GL pass rasterises the text. World
+// texts are labels (scores, multipliers): they are drawn over the scene, never hidden by it.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +51,7 @@ struct MeshDraw {
     glm::mat4 model{1.0f};
     Engine::Color color = Engine::Color::White();
     float outline = 0.0f;  // thickness of the outline shell; 0: none
+    float gloss = 0.0f;    // strength of the specular highlight (the material's "_Gloss")
     bool striped = false;  // the material has a texture: the stripes, scrolled by textureOffset
     Engine::Vector2 textureOffset;
     float depth = 0.0f;    // of the centre, along the camera's forward
@@ -71,6 +74,12 @@ struct TextDraw {
     float pixelHeight = 0.0f;  // the same on screen
 };
 
+// The camera's sky (see SkyGradient): the gradient's ends; the haze is scrolled by hazeOffset.
+struct SkyDraw {
+    Engine::Color top, bottom;
+    float hazeOffset = 0.0f;  // in screen heights
+};
+
 struct DrawList {
     glm::mat4 view{1.0f};
     glm::mat4 viewProjection{1.0f};
@@ -81,6 +90,7 @@ struct DrawList {
     std::vector<StreamDraw> particles;
     std::vector<StreamDraw> lines;  // ribbons, one per line renderer
     std::vector<TextDraw> texts;
+    std::optional<SkyDraw> sky;  // none: the camera's plain background
     int culled = 0;  // meshes left out as outside the view
 };
 

@@ -43,6 +43,8 @@ void DrawStateSetter::Set(const DrawState& s) {
     if (all || s.color != c.color) glUniform4f(m_Uniforms.color, s.color.r, s.color.g, s.color.b, s.color.a);
     if (all || s.uvOffset != c.uvOffset) glUniform2f(m_Uniforms.uvOffset, s.uvOffset.x, s.uvOffset.y);
     if (all || s.lit != c.lit) glUniform1i(m_Uniforms.lit, s.lit ? 1 : 0);
+    if (all || s.gloss != c.gloss) glUniform1f(m_Uniforms.gloss, s.gloss);
+    if (all || s.vertexTint != c.vertexTint) glUniform1i(m_Uniforms.vertexTint, s.vertexTint ? 1 : 0);
     if (all || s.vertexFade != c.vertexFade) glUniform1i(m_Uniforms.vertexFade, s.vertexFade ? 1 : 0);
     m_Current = s;
     m_Known = true;

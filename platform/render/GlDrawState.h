@@ -23,7 +23,9 @@ struct DrawState {
     Engine::Color color = Engine::Color::White();
     Engine::Vector2 uvOffset;
     bool lit = false;
+    float gloss = 0.0f;       // specular highlight of lit draws
     bool vertexFade = false;  // the normal's x of each vertex scales the alpha
+    bool vertexTint = false;  // the normal of each vertex, as a colour, scales the colour
 };
 
 class DrawStateSetter {
@@ -31,7 +33,7 @@ public:
     // Uniform locations in `program`.
     struct Uniforms {
         int model = -1, viewProjection = -1, normalMatrix = -1, inflate = -1, color = -1, uvOffset = -1, lit = -1,
-            vertexFade = -1;
+            vertexFade = -1, gloss = -1, vertexTint = -1;
     };
     DrawStateSetter(unsigned program, const Uniforms& uniforms) : m_Program(program), m_Uniforms(uniforms) {}
 

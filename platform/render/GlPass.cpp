@@ -50,19 +50,31 @@ in vec2 vUv;
 in float vFade;
 uniform vec4 uColor;
 uniform int uVertexFade;
+uniform int uVertexTint;
 uniform sampler2D uTexture;
 uniform vec2 uUvOffset;
 uniform int uLit;
+uniform float uGloss;
 uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * texture(uTexture, vUv + uUvOffset);
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
-        c.rgb *= 0.55 + 0.45 * diffuse;
+        vec3 toLight = -uLightDirection;
+        // Wrapped diffuse (a soft terminator), light from the sky above, a little glow at the
+        // silhouette, and a highlight as seen from the camera's side (-z).
+        float diffuse = max(dot(n, toLight) * 0.6 + 0.4, 0.0);
+        float sky = 0.5 + 0.5 * n.y;
+        float edge = 1.0 - abs(n.z);
+        c.rgb *= (0.5 + 0.38 * diffuse + 0.12 * sky) * (1.0 + 0.18 * edge * edge * edge);
+        if (uGloss > 0.0) {
+            vec3 halfway = normalize(toLight + vec3(0.0, 0.0, -1.0));
+            c.rgb += vec3(uGloss * pow(max(dot(n, halfway), 0.0), 40.0));
+        }
     }
     if (uVertexFade != 0) c.a *= vFade;
+    if (uVertexTint != 0) c.rgb *= vNormal;
     if (c.a <= 0.003) discard;
     fragColor = c;
 }
@@ -81,7 +93,9 @@ DrawStateSetter::Uniforms UniformsOf(const ShaderProgram& shader) {
             .color = shader.Uniform("uColor"),
             .uvOffset = shader.Uniform("uUvOffset"),
             .lit = shader.Uniform("uLit"),
-            .vertexFade = shader.Uniform("uVertexFade")};
+            .vertexFade = shader.Uniform("uVertexFade"),
+            .gloss = shader.Uniform("uGloss"),
+            .vertexTint = shader.Uniform("uVertexTint")};
 }
 
 // Triangles in world (or canvas) space, unlit, blended over what is there.
@@ -97,6 +111,7 @@ DrawState Unlit(const glm::mat4& viewProjection, unsigned texture, Color color) 
             .color = color,
             .uvOffset = {},
             .lit = false,
+            .gloss = 0.0f,
             .vertexFade = false};
 }
 
@@ -120,6 +135,39 @@ std::vector<uint8_t> StripePixels(int size) {
         }
     return px;
 }
+
+// Far haze for skies: soft, wide streaks, grey where there are none (c_HazeGround) and white at
+// their brightest, tiling seamlessly. The streaks come from a fixed table, so every run draws
+// the same sky.
+constexpr float c_HazeGround = 0.75f;
+std::vector<uint8_t> HazePixels(int size) {
+    struct Streak {
+        float x, y, width, height, strength;
+    };
+    constexpr Streak streaks[] = {{0.15f, 0.12f, 0.22f, 0.035f, 0.9f}, {0.62f, 0.2f, 0.3f, 0.045f, 1.0f},
+                                  {0.35f, 0.41f, 0.18f, 0.03f, 0.7f},  {0.85f, 0.47f, 0.2f, 0.04f, 0.85f},
+                                  {0.05f, 0.63f, 0.26f, 0.05f, 1.0f},  {0.52f, 0.72f, 0.16f, 0.03f, 0.6f},
+                                  {0.78f, 0.86f, 0.28f, 0.045f, 0.95f}, {0.3f, 0.93f, 0.14f, 0.03f, 0.65f}};
+    std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+            float a = 0.0f;
+            for (const Streak& s : streaks) {
+                // Distances on the torus, so the pattern wraps at every edge.
+                float dx = std::fabs(u - s.x), dy = std::fabs(v - s.y);
+                dx = std::min(dx, 1.0f - dx) / s.width;
+                dy = std::min(dy, 1.0f - dy) / s.height;
+                a += s.strength * std::exp(-(dx * dx + dy * dy));
+            }
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+            // The streaks' strength, as brightness over a ground the sky lifts back to its colour.
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround((c_HazeGround + (1.0f - c_HazeGround) * std::min(1.0f, a)) * 255.0f));
+            p[3] = 255;
+        }
+    return px;
+}
 }  // namespace
 
 GlPass::GlPass() : m_Shader(c_VertexShader, c_FragmentShader), m_State(m_Shader.id(), UniformsOf(m_Shader)) {
@@ -129,16 +177,25 @@ GlPass::GlPass() : m_Shader(c_VertexShader, c_FragmentShader), m_State(m_Shader.
     m_Stripes = GpuTexture(64, 64, s.data(), true);
     const auto circle = Sprite::Circle(32);
     m_Dot = GpuTexture(circle->width(), circle->height(), circle->pixels().data(), false);
+    const std::vector<uint8_t> haze = HazePixels(128);
+    m_Haze = GpuTexture(128, 128, haze.data(), true);
     // Uniforms no draw changes.
     glUseProgram(m_Shader.id());
     glUniform1i(m_Shader.Uniform("uTexture"), 0);
     glUniform3fv(m_Shader.Uniform("uLightDirection"), 1, glm::value_ptr(c_LightDirection));
 }
 
-void GlPass::BeginFrame(int width, int height, Color background) {
-    m_Target.Resize(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Target.id());
+void GlPass::BeginFrame(FrameTarget target, int width, int height, int samples, Color background) {
+    m_FrameTarget = target;
+    if (target == FrameTarget::Offscreen) {
+        m_Target.Resize(width, height, samples);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Target.id());
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glViewport(0, 0, width, height);
+    m_Width = width;
+    m_Height = height;
     glActiveTexture(GL_TEXTURE0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthFunc(GL_LEQUAL);
@@ -152,6 +209,7 @@ void GlPass::BeginFrame(int width, int height, Color background) {
 
 void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
     m_State.ClearDepth();
+    if (list.sky) DrawSky(*list.sky, stats);
     DrawMeshes(list, stats);
     // Billboards and text leave depth alone; ribbons write it.
     DrawState particles = Unlit(list.viewProjection, m_Dot.id(), {});
@@ -160,6 +218,32 @@ void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
     DrawStreams(list.particles, particles, stats.particles, stats);
     DrawStreams(list.lines, Unlit(list.viewProjection, m_White.id(), {}), stats.lines, stats);
     DrawWorldTexts(list, stats);
+}
+
+void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
+    // One opaque full-screen quad in clip space: the gradient as vertex colours (the vertex
+    // tint), lifted so the haze texture's grey ground gives it back, times that texture, tiled
+    // about two streak rows per screen and scrolled. A full-screen layer is what llvmpipe pays
+    // most for (measured: each one costs more than the whole scene), so there is only this one.
+    constexpr float c_Tiles = 0.5f;  // texture repeats per screen height
+    const float aspect = m_Height > 0 ? static_cast<float>(m_Width) / static_cast<float>(m_Height) : 1.0f;
+    const float lift = 1.0f / c_HazeGround;
+    PushQuad(m_Scratch, {-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0});
+    for (MeshVertex& v : m_Scratch) {
+        const Color c = v.position[1] > 0 ? sky.top : sky.bottom;
+        v.normal[0] = c.r * lift;
+        v.normal[1] = c.g * lift;
+        v.normal[2] = c.b * lift;
+        v.uv[0] = (v.position[0] * 0.5f + 0.5f) * aspect * c_Tiles;
+        v.uv[1] = (v.position[1] * 0.5f + 0.5f) * c_Tiles;
+    }
+    DrawState state = Unlit(glm::mat4(1.0f), m_Haze.id(), Color::White());
+    state.blend = false;
+    state.depthTest = false;
+    state.depthWrite = false;
+    state.vertexTint = true;
+    state.uvOffset = {0.0f, sky.hazeOffset * c_Tiles};
+    DrawScratch(state, stats);
 }
 
 void GlPass::DrawMeshes(const DrawList& list, RenderStats& stats) {
@@ -178,6 +262,7 @@ void GlPass::DrawMeshes(const DrawList& list, RenderStats& stats) {
                              .color = item.color,
                              .uvOffset = item.textureOffset,
                              .lit = true,
+                             .gloss = item.gloss,
                              .vertexFade = false};
         if (item.outline > 0) {
             // The inflated shell's back faces show only around the silhouette.
@@ -221,6 +306,7 @@ void GlPass::DrawWorldTexts(const DrawList& list, RenderStats& stats) {
         PushQuad(m_Scratch, c - x - y, c - x + y, c + x + y, c + x - y);
         ++stats.texts;
         DrawState s = Unlit(list.viewProjection, line->texture->id(), item.color);
+        s.depthTest = false;  // labels stay readable in front of whatever passes by
         s.depthWrite = false;
         DrawScratch(s, stats);
     }
@@ -289,15 +375,21 @@ void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats
 }
 
 void GlPass::EndFrame() {
-    const int w = m_Target.width(), h = m_Target.height();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.id());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (m_FrameTarget == FrameTarget::Offscreen) m_Target.Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_Text.EndFrame();
     std::erase_if(m_Sprites, [](const auto& kv) { return kv.second.sprite.expired(); });
     std::erase_if(m_DataMeshes, [](const auto& kv) { return kv.second.mesh.expired(); });
+}
+
+void GlPass::CopyToWindow() const {
+    if (!m_Target.id()) return;
+    const int w = m_Target.width(), h = m_Target.height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.resolvedId());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Screenshot GlPass::ReadPixels() const {
@@ -306,7 +398,7 @@ Screenshot GlPass::ReadPixels() const {
     shot.width = m_Target.width();
     shot.height = m_Target.height();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.id());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.resolvedId());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

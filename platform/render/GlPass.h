@@ -1,7 +1,7 @@
 #pragma once
 // Turns draw lists and canvases into GL calls: the renderer's one lit shader, its textures, the
-// GPU copies of the library meshes and of mesh data, the text raster and the offscreen target a frame is drawn
-// into. All state changes go through one DrawStateSetter. Needs the window's GL context to be
+// GPU copies of the library meshes and of mesh data, the text raster and the offscreen target a
+// frame may be drawn into (multisampled, resolved for reading back). All state changes go through one DrawStateSetter. Needs the window's GL context to be
 // current from construction to destruction.
 #include <cstdint>
 #include <map>
@@ -26,25 +26,32 @@ namespace Korvan::Render {
 
 class UiSystem;
 
+// Where a frame is drawn: straight into the window's back buffer (multisampled as the window's
+// context is), or into the pass's own target, which can be read back.
+enum class FrameTarget { Window, Offscreen };
+
 class GlPass {
 public:
     // Throws std::runtime_error when the shader does not compile or link.
     GlPass();
 
-    // Binds the offscreen target at this size and clears it to `background`.
-    void BeginFrame(int width, int height, Engine::Color background);
+    // Binds the target (the offscreen one at this size and sample count) and clears it to `background`.
+    void BeginFrame(FrameTarget target, int width, int height, int samples, Engine::Color background);
     // One camera's view, over what earlier cameras drew (depth cleared first).
     void DrawCamera(const DrawList& list, RenderStats& stats);
     // The root canvases of `ui` on top of the frame; `ui` is laid out already.
     void DrawCanvases(const UiSystem& ui, int width, int height, RenderStats& stats);
-    // Copies the frame to the window's back buffer and drops unused text and sprite textures and
-    // the GPU copies of mesh data that is gone.
+    // Resolves an offscreen frame's samples and drops unused text and sprite textures and the GPU
+    // copies of mesh data that is gone.
     void EndFrame();
+    // Copies the last offscreen frame to the window's back buffer.
+    void CopyToWindow() const;
 
-    // The last frame (empty before the first).
+    // The last offscreen frame (empty before the first).
     Screenshot ReadPixels() const;
 
 private:
+    void DrawSky(const SkyDraw& sky, RenderStats& stats);
     void DrawMeshes(const DrawList& list, RenderStats& stats);
     void DrawStreams(const std::vector<StreamDraw>& streams, const DrawState& state, int& counted, RenderStats& stats);
     void DrawWorldTexts(const DrawList& list, RenderStats& stats);
@@ -60,6 +67,8 @@ private:
     ShaderProgram m_Shader;
     DrawStateSetter m_State;
     FrameBuffer m_Target;
+    FrameTarget m_FrameTarget = FrameTarget::Offscreen;
+    int m_Width = 0, m_Height = 0;  // of the frame being drawn
     StreamMesh m_Stream;
     std::map<std::pair<std::string, int>, std::unique_ptr<GpuMesh>> m_Meshes;  // by name and detail
     struct DataEntry {
@@ -68,7 +77,7 @@ private:
         std::unique_ptr<GpuMesh> gpu;
     };
     std::map<const Engine::Mesh*, DataEntry> m_DataMeshes;  // by the data
-    GpuTexture m_White, m_Stripes, m_Dot;
+    GpuTexture m_White, m_Stripes, m_Dot, m_Haze;
     struct SpriteEntry {
         std::weak_ptr<Engine::Sprite> sprite;
         uint64_t version = 0;

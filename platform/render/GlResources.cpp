@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <utility>
@@ -156,27 +157,53 @@ void FrameBuffer::Release() {
     if (m_Fbo) glDeleteFramebuffers(1, &m_Fbo);
     if (m_Color) glDeleteRenderbuffers(1, &m_Color);
     if (m_Depth) glDeleteRenderbuffers(1, &m_Depth);
-    m_Fbo = m_Color = m_Depth = 0;
-    m_Width = m_Height = 0;
+    if (m_ResolveFbo) glDeleteFramebuffers(1, &m_ResolveFbo);
+    if (m_ResolveColor) glDeleteRenderbuffers(1, &m_ResolveColor);
+    m_Fbo = m_Color = m_Depth = m_ResolveFbo = m_ResolveColor = 0;
+    m_Width = m_Height = m_Samples = m_AskedSamples = 0;
 }
-void FrameBuffer::Resize(int width, int height) {
-    if (m_Fbo && width == m_Width && height == m_Height) return;
+namespace {
+void CheckComplete(int width, int height, int samples) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("The render target of " + std::to_string(width) + " x " + std::to_string(height) +
+                                 " pixels (" + std::to_string(samples) + " samples) is incomplete");
+}
+}  // namespace
+void FrameBuffer::Resize(int width, int height, int samples) {
+    if (m_Fbo && width == m_Width && height == m_Height && samples == m_AskedSamples) return;
     Release();
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    m_AskedSamples = samples;
+    m_Samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+    if (m_Samples < 2) m_Samples = 0;
     m_Width = width;
     m_Height = height;
     glGenFramebuffers(1, &m_Fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
     glGenRenderbuffers(1, &m_Color);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_Samples, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
     glGenRenderbuffers(1, &m_Depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_Samples, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error("The render target of " + std::to_string(width) + " x " + std::to_string(height) +
-                                 " pixels is incomplete");
+    CheckComplete(width, height, m_Samples);
+    if (m_Samples == 0) return;
+    glGenFramebuffers(1, &m_ResolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ResolveFbo);
+    glGenRenderbuffers(1, &m_ResolveColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_ResolveColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ResolveColor);
+    CheckComplete(width, height, 0);
+}
+void FrameBuffer::Resolve() const {
+    if (!m_ResolveFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
+    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, m_Width, m_Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 }  // namespace Korvan::Render

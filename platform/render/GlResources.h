@@ -80,7 +80,8 @@ private:
     int m_Width = 0, m_Height = 0;
 };
 
-// A colour + depth render target.
+// A colour + depth render target, multisampled when asked for: then a second, plain colour
+// target holds the resolved frame, which is what is read back and copied.
 class FrameBuffer {
 public:
     FrameBuffer() = default;
@@ -88,16 +89,24 @@ public:
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 
-    // (Re)creates the attachments when the size differs.
-    void Resize(int width, int height);
+    // (Re)creates the attachments when the size or the sample count differs. `samples` above
+    // the driver's maximum is lowered to it; 0 or 1 draws without multisampling.
+    void Resize(int width, int height, int samples = 0);
+    // The target to draw into.
     unsigned id() const { return m_Fbo; }
+    // The single-sampled frame, valid after Resolve (the drawn target itself without samples).
+    unsigned resolvedId() const { return m_ResolveFbo ? m_ResolveFbo : m_Fbo; }
+    // Averages the samples into the resolved frame (nothing to do without samples).
+    void Resolve() const;
     int width() const { return m_Width; }
     int height() const { return m_Height; }
+    int samples() const { return m_Samples; }
 
 private:
     void Release();
     unsigned m_Fbo = 0, m_Color = 0, m_Depth = 0;
-    int m_Width = 0, m_Height = 0;
+    unsigned m_ResolveFbo = 0, m_ResolveColor = 0;
+    int m_Width = 0, m_Height = 0, m_Samples = 0, m_AskedSamples = 0;
 };
 
 }  // namespace Korvan::Render

@@ -1,6 +1,8 @@
 #include "platform/render/MeshLibrary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/engine/Math.h"
 
@@ -78,6 +80,80 @@ struct Builder {
                 Quad(a, a + 1, b + 1, b);
             }
     }
+    // A lathe whose normals follow the profile (r, y) from the bottom up; the outward side is
+    // the right of the direction of travel, so the profile must run upwards.
+    void SmoothLathe(const std::vector<std::pair<float, float>>& ry, int slices, Vector3 offset = {}) {
+        std::vector<ProfilePoint> p;
+        for (size_t i = 0; i < ry.size(); ++i) {
+            const auto& a = ry[i > 0 ? i - 1 : i];
+            const auto& b = ry[i + 1 < ry.size() ? i + 1 : i];
+            const float dr = b.first - a.first, dy = b.second - a.second;
+            p.push_back({ry[i].first, ry[i].second, dy, -dr});
+        }
+        Lathe(p, slices, offset);
+    }
+    // A round tube of `radius` through `path`, which lies in the x-y plane; its ends are open
+    // (they sit inside other shapes or are too thin to see).
+    void Tube(const std::vector<Vector3>& path, float radius, int sides) {
+        const uint32_t base = static_cast<uint32_t>(data.vertices.size());
+        const Vector3 z{0, 0, 1};
+        for (size_t i = 0; i < path.size(); ++i) {
+            const Vector3 tangent = (path[std::min(i + 1, path.size() - 1)] - path[i > 0 ? i - 1 : 0]).Normalized();
+            const Vector3 side = Vector3::Cross(tangent, z).Normalized();
+            for (int j = 0; j <= sides; ++j) {
+                const float a = 2.0f * PI * static_cast<float>(j) / static_cast<float>(sides);
+                const Vector3 n = side * std::cos(a) + z * std::sin(a);
+                Vertex(path[i] + n * radius, n, static_cast<float>(j) / static_cast<float>(sides),
+                       static_cast<float>(i) / static_cast<float>(path.size() - 1));
+            }
+        }
+        const uint32_t cols = static_cast<uint32_t>(sides + 1);
+        for (uint32_t i = 0; i + 1 < path.size(); ++i)
+            for (uint32_t j = 0; j < static_cast<uint32_t>(sides); ++j) {
+                const uint32_t a = base + i * cols + j, b = a + cols;
+                Quad(a, a + 1, b + 1, b);
+            }
+    }
+    // A box whose twelve edges are cut at 45 degrees by `bevel`: the cut faces catch the light,
+    // so a flat slab seen face on still shows its thickness.
+    void BevelBox(Vector3 size, float bevel) {
+        const Vector3 h = size * 0.5f;
+        const float ix = h.x - bevel, iy = h.y - bevel, iz = h.z - bevel;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float s : {-1.0f, 1.0f}) {
+                // The main face on this side, inset by the bevel.
+                auto at = [&](float u, float v) {
+                    Vector3 p;
+                    if (axis == 0) p = {s * h.x, u * iy, v * iz};
+                    if (axis == 1) p = {u * ix, s * h.y, v * iz};
+                    if (axis == 2) p = {u * ix, v * iy, s * h.z};
+                    return p;
+                };
+                Vector3 n;
+                (axis == 0 ? n.x : axis == 1 ? n.y : n.z) = s;
+                Face(at(-1, -1), at(1, -1), at(1, 1), at(-1, 1), n);
+            }
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                for (float sz : {-1.0f, 1.0f}) {
+                    const Vector3 px{sx * h.x, sy * iy, sz * iz}, py{sx * ix, sy * h.y, sz * iz}, pz{sx * ix, sy * iy, sz * h.z};
+                    const Vector3 n = Vector3{sx, sy, sz}.Normalized();
+                    Triangle(Vertex(px, n, 0, 0), Vertex(py, n, 1, 0), Vertex(pz, n, 0, 1));
+                    // The three edge cuts that start at this corner, each drawn from its lower-sign end.
+                    if (sz < 0) {  // edge along z between the x and y faces
+                        const Vector3 e = Vector3{sx, sy, 0}.Normalized();
+                        Face(px, py, {py.x, py.y, -py.z}, {px.x, px.y, -px.z}, e);
+                    }
+                    if (sy < 0) {  // along y between x and z
+                        const Vector3 e = Vector3{sx, 0, sz}.Normalized();
+                        Face(px, pz, {pz.x, -pz.y, pz.z}, {px.x, -px.y, px.z}, e);
+                    }
+                    if (sx < 0) {  // along x between y and z
+                        const Vector3 e = Vector3{0, sy, sz}.Normalized();
+                        Face(py, pz, {-pz.x, pz.y, pz.z}, {-py.x, py.y, py.z}, e);
+                    }
+                }
+    }
     void Sphere(float radius, Vector3 centre = {}) { Sphere(radius, centre, c_Slices[detail], c_Stacks[detail]); }
     void Sphere(float radius, Vector3 centre, int slices, int stacks) {
         std::vector<ProfilePoint> p;
@@ -92,35 +168,49 @@ struct Builder {
 MeshData Star() {
     Builder b;
     constexpr int points = 5;
-    constexpr float outer = 0.5f, inner = 0.21f, half = 0.1f;
+    constexpr float outer = 0.5f, inner = 0.22f, half = 0.08f, crown = 0.09f;
     std::vector<Vector3> rim;
     for (int i = 0; i < points * 2; ++i) {
         const float a = PI * 0.5f + PI * static_cast<float>(i) / points;  // first point straight up
         const float r = i % 2 == 0 ? outer : inner;
         rim.push_back({r * std::cos(a), r * std::sin(a), 0});
     }
+    // Each face rises to a crown at the centre, one flat facet per rim edge, so the light picks
+    // out the ridges of the points.
     for (float side : {-1.0f, 1.0f}) {
-        const Vector3 n{0, 0, side};
-        const uint32_t centre = b.Vertex({0, 0, side * half}, n, 0.5f, 0.5f);
-        std::vector<uint32_t> ring;
-        for (const Vector3& p : rim) ring.push_back(b.Vertex(p + Vector3{0, 0, side * half}, n, p.x + 0.5f, p.y + 0.5f));
-        for (size_t i = 0; i < ring.size(); ++i) b.Triangle(centre, ring[i], ring[(i + 1) % ring.size()]);
+        const Vector3 apex{0, 0, side * (half + crown)};
+        for (size_t i = 0; i < rim.size(); ++i) {
+            const Vector3 a = rim[i] + Vector3{0, 0, side * half}, c = rim[(i + 1) % rim.size()] + Vector3{0, 0, side * half};
+            Vector3 n = Vector3::Cross(a - apex, c - apex).Normalized();
+            if (n.z * side < 0) n = -n;
+            b.Triangle(b.Vertex(apex, n, 0.5f, 0.5f), b.Vertex(a, n, a.x + 0.5f, a.y + 0.5f), b.Vertex(c, n, c.x + 0.5f, c.y + 0.5f));
+        }
     }
+    // The rim shares its vertices between neighbouring sides (normals pointing out of the
+    // corner), so an outline shell inflated along them closes around the points.
+    const uint32_t first = static_cast<uint32_t>(b.data.vertices.size());
     for (size_t i = 0; i < rim.size(); ++i) {
-        const Vector3 a = rim[i], c = rim[(i + 1) % rim.size()];
-        const Vector3 edge = c - a;
-        const Vector3 n = Vector3{edge.y, -edge.x, 0}.Normalized();
-        const Vector3 out = Vector3::Dot(n, a + c) < 0 ? -n : n;
-        b.Face(a + Vector3{0, 0, -half}, c + Vector3{0, 0, -half}, c + Vector3{0, 0, half}, a + Vector3{0, 0, half}, out);
+        const Vector3 prev = rim[(i + rim.size() - 1) % rim.size()], here = rim[i], next = rim[(i + 1) % rim.size()];
+        auto outward = [](Vector3 from, Vector3 to) {
+            const Vector3 e = to - from;
+            const Vector3 n = Vector3{e.y, -e.x, 0}.Normalized();
+            return Vector3::Dot(n, from + to) < 0 ? -n : n;
+        };
+        const Vector3 n = (outward(prev, here) + outward(here, next)).Normalized();
+        b.Vertex(here + Vector3{0, 0, -half}, n, 0, 0);
+        b.Vertex(here + Vector3{0, 0, half}, n, 0, 1);
+    }
+    const uint32_t count = static_cast<uint32_t>(rim.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t a = first + 2 * i, c = first + 2 * ((i + 1) % count);
+        b.Quad(a, c, c + 1, a + 1);
     }
     return std::move(b.data);
 }
 
-MeshData Pin(int detail) {
-    Builder b;
-    b.detail = detail;
+// A pin's needle: a sharp tip at y -0.5, a cone up to -0.3 and a shaft to 0.42, closed on top.
+void NeedleShape(Builder& b, int detail) {
     constexpr float r = 0.045f;
-    // Tip at y -0.5, a cone up to -0.3, a shaft to 0.42, a round head on top.
     const float coneSlope = r / 0.2f;
     const float cn = 1.0f / std::sqrt(1.0f + coneSlope * coneSlope);
     b.Lathe({{0.0f, -0.5f, cn, -coneSlope * cn},
@@ -130,41 +220,114 @@ MeshData Pin(int detail) {
              {r, 0.42f, 0, 1},
              {0.0f, 0.42f, 0, 1}},
             c_Slices[detail] / 2 + 4);
+}
+
+MeshData Pin(int detail) {
+    Builder b;
+    b.detail = detail;
+    NeedleShape(b, detail);
     b.Sphere(0.08f, {0, 0.44f, 0}, c_Slices[detail] / 2 + 4, c_Stacks[detail] / 2 + 4);
     return std::move(b.data);
 }
 
-MeshData Hero(int detail) {
+MeshData Needle(int detail) {
     Builder b;
     b.detail = detail;
-    constexpr float r = 0.25f, halfBody = 0.25f;
-    std::vector<Builder::ProfilePoint> p;
-    const int cap = c_Stacks[detail] / 2;
-    for (int i = 0; i <= cap; ++i) {  // lower hemisphere
-        const float t = -PI * 0.5f + PI * 0.5f * static_cast<float>(i) / cap;
-        p.push_back({r * std::cos(t), -halfBody + r * std::sin(t), std::cos(t), std::sin(t)});
-    }
-    for (int i = 0; i <= cap; ++i) {  // upper hemisphere
-        const float t = PI * 0.5f * static_cast<float>(i) / cap;
-        p.push_back({r * std::cos(t), halfBody + r * std::sin(t), std::cos(t), std::sin(t)});
-    }
-    b.Lathe(p, c_Slices[detail]);
+    NeedleShape(b, detail);
     return std::move(b.data);
 }
 
+// A soft pear: wider at the hips than at the shoulders, 0.5 wide and 1 high.
+MeshData Hero(int detail) {
+    Builder b;
+    b.detail = detail;
+    std::vector<std::pair<float, float>> ry;
+    const int stacks = c_Stacks[detail];
+    for (int i = 0; i <= stacks; ++i) {
+        const float t = PI * static_cast<float>(i) / static_cast<float>(stacks);  // 0 bottom, pi top
+        const float up = (1.0f - std::cos(t)) * 0.5f;
+        ry.push_back({0.25f * std::sin(t) * (1.0f - 0.22f * up), -0.5f * std::cos(t)});
+    }
+    b.SmoothLathe(ry, c_Slices[detail]);
+    return std::move(b.data);
+}
+
+// Many lobes of different sizes along a flattened base: a cumulus about 1.4 x 0.7.
 MeshData Cloud(int detail) {
     Builder b;
     b.detail = detail;
-    b.Sphere(0.35f, {0, 0.05f, 0});
-    b.Sphere(0.26f, {-0.38f, -0.05f, 0.02f});
-    b.Sphere(0.28f, {0.38f, -0.04f, 0.02f});
-    b.Sphere(0.24f, {0.12f, 0.2f, 0.05f});
+    struct Lobe {
+        float x, y, z, r;
+    };
+    constexpr Lobe lobes[] = {{0.0f, 0.06f, 0.0f, 0.3f},     {-0.3f, -0.02f, 0.03f, 0.23f}, {0.31f, 0.0f, 0.02f, 0.25f},
+                              {-0.53f, -0.1f, 0.05f, 0.15f}, {0.56f, -0.09f, 0.05f, 0.16f}, {-0.14f, 0.24f, 0.06f, 0.2f},
+                              {0.17f, 0.22f, 0.05f, 0.21f},  {0.0f, -0.12f, -0.04f, 0.22f}, {-0.36f, 0.12f, 0.08f, 0.15f}};
+    for (const Lobe& l : lobes) {
+        // Lower lobes are squashed so the base reads flat, as a cumulus has.
+        // A lobe is a small part of a big mesh: the level below is round enough for it.
+        const int lobeDetail = std::max(0, detail - 1);
+        const uint32_t first = static_cast<uint32_t>(b.data.vertices.size());
+        b.Sphere(l.r, {l.x, l.y, l.z}, c_Slices[lobeDetail], c_Stacks[lobeDetail]);
+        for (size_t i = first; i < b.data.vertices.size(); ++i) {
+            MeshVertex& v = b.data.vertices[i];
+            if (v.position[1] < -0.12f) v.position[1] = -0.12f + (v.position[1] + 0.12f) * 0.35f;
+        }
+    }
+    return std::move(b.data);
+}
+
+// A rubber balloon, 1 across: an egg narrower at the bottom, with a knot below (down to y -0.63).
+MeshData Balloon(int detail) {
+    Builder b;
+    b.detail = detail;
+    std::vector<std::pair<float, float>> ry{{0.0f, -0.63f}, {0.045f, -0.62f}, {0.06f, -0.59f}, {0.035f, -0.55f}};
+    const int stacks = c_Stacks[detail];
+    for (int i = 1; i <= stacks; ++i) {
+        const float t = 0.09f + (PI - 0.09f) * static_cast<float>(i) / static_cast<float>(stacks);
+        const float up = (1.0f - std::cos(t)) * 0.5f;
+        ry.push_back({0.5f * std::sin(t) * (0.8f + 0.2f * up), -0.52f * std::cos(t)});
+    }
+    ry.back().first = 0.0f;
+    b.SmoothLathe(ry, c_Slices[detail]);
+    return std::move(b.data);
+}
+
+// A balloon's string hanging from y 0 down to -0.5, with a gentle wave.
+MeshData String() {
+    Builder b;
+    std::vector<Vector3> path;
+    for (int i = 0; i <= 12; ++i) {
+        const float t = static_cast<float>(i) / 12.0f;
+        path.push_back({0.04f * std::sin(t * 2.0f * PI), -0.5f * t, 0});
+    }
+    b.Tube(path, 0.02f, 6);
+    return std::move(b.data);
+}
+
+// A bomb's fuse: a cord curling up and to the side from y 0 to about (0.12, 0.2).
+MeshData Wick() {
+    Builder b;
+    std::vector<Vector3> path;
+    for (int i = 0; i <= 10; ++i) {
+        const float t = static_cast<float>(i) / 10.0f;
+        path.push_back({0.14f * t * t, 0.2f * t, 0});
+    }
+    b.Tube(path, 0.035f, 8);
+    return std::move(b.data);
+}
+
+// Radius 0.5, from y -0.5 to 0.5, both ends closed.
+MeshData Cylinder(int detail) {
+    Builder b;
+    b.Lathe({{0.0f, -0.5f, 0, -1}, {0.5f, -0.5f, 0, -1}, {0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 0}, {0.5f, 0.5f, 0, 1}, {0.0f, 0.5f, 0, 1}},
+            c_Slices[detail]);
     return std::move(b.data);
 }
 }  // namespace
 
 const std::vector<std::string_view>& MeshLibrary::Names() {
-    static const std::vector<std::string_view> names{"Sphere", "Star", "Platform", "Cloud", "Pin", "Hero", "Cube", "Quad"};
+    static const std::vector<std::string_view> names{"Sphere", "Star",  "Platform", "Cloud",  "Pin",  "Hero",    "Cube",
+                                                     "Quad",   "Balloon", "String", "Needle", "Wick", "Cylinder"};
     return names;
 }
 
@@ -183,7 +346,7 @@ MeshData MeshLibrary::Build(std::string_view name, int detail) {
     } else if (name == "Cube") {
         b.Box({1, 1, 1});
     } else if (name == "Platform") {
-        b.Box({1, 0.25f, 1});
+        b.BevelBox({1, 0.25f, 1}, 0.06f);
     } else if (name == "Quad") {
         b.Face({-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}, {0, 0, -1});
     } else if (name == "Star") {
@@ -194,6 +357,16 @@ MeshData MeshLibrary::Build(std::string_view name, int detail) {
         return Hero(detail);
     } else if (name == "Cloud") {
         return Cloud(detail);
+    } else if (name == "Balloon") {
+        return Balloon(detail);
+    } else if (name == "String") {
+        return String();
+    } else if (name == "Needle") {
+        return Needle(detail);
+    } else if (name == "Wick") {
+        return Wick();
+    } else if (name == "Cylinder") {
+        return Cylinder(detail);
     }
     return std::move(b.data);
 }

@@ -40,6 +40,7 @@ void Renderer::SetWindow(Window* window) {
         m_Window->m_Renderer = nullptr;
     }
     m_Window = window;
+    m_Drawn = false;
     // Screenshots taken by the game (ScreenUtility::Snapshot) come from this renderer's frames.
     if (m_Window)
         Engine::ScreenCapture::SetCapturer([this](const std::filesystem::path& path) {
@@ -74,30 +75,47 @@ void Renderer::Render() {
     }
     m_Window->MakeCurrent();
     m_Stats = {};
-    const int w = m_Window->Width(), h = m_Window->Height();
-    const Drawables scene = Drawables::Gather(GetWorld().AllRootEntities());
-    m_Pass->BeginFrame(w, h, scene.cameras.empty() ? Color::Black() : scene.cameras.front()->backgroundColor());
-    for (const Camera* cam : scene.cameras) {
-        ++m_Stats.cameras;
-        const DrawList list = m_DrawLists->Build(scene, *cam, h);
-        m_Stats.culled += list.culled;
-        m_Pass->DrawCamera(list, m_Stats);
-    }
-    if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) {
-        ui->Layout();
-        m_Pass->DrawCanvases(*ui, w, h, m_Stats);
-    }
-    m_Pass->EndFrame();
+    // A shown window is drawn into straight (no copy); an offscreen one draws into the pass's
+    // target, copied to the window's buffer so that what is drawn over the frame (the ad
+    // inspector) lands on it.
+    const bool shown = !m_Window->Offscreen();
+    DrawFrame(shown ? FrameTarget::Window : FrameTarget::Offscreen, m_Stats);
+    if (!shown) m_Pass->CopyToWindow();
+    m_Drawn = true;
     if (m_Present) m_Window->Present();
 }
 
-Screenshot Renderer::ReadPixels() const {
-    if (!m_Window || !m_Pass) return {};
+void Renderer::DrawFrame(FrameTarget target, RenderStats& stats) {
+    const int w = m_Window->Width(), h = m_Window->Height();
+    const Drawables scene = Drawables::Gather(GetWorld().AllRootEntities());
+    m_Pass->BeginFrame(target, w, h, m_Window->Samples(),
+                       scene.cameras.empty() ? Color::Black() : scene.cameras.front()->backgroundColor());
+    for (const Camera* cam : scene.cameras) {
+        ++stats.cameras;
+        const DrawList list = m_DrawLists->Build(scene, *cam, h);
+        stats.culled += list.culled;
+        m_Pass->DrawCamera(list, stats);
+    }
+    if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) {
+        ui->Layout();
+        m_Pass->DrawCanvases(*ui, w, h, stats);
+    }
+    m_Pass->EndFrame();
+}
+
+Screenshot Renderer::ReadPixels() {
+    if (!m_Window || !m_Pass || !m_Drawn) return {};
     m_Window->MakeCurrent();
+    if (!m_Window->Offscreen()) {
+        // The window's frame went to its back buffer; the world is drawn again as it stands
+        // into the offscreen target, with the window's sample count, and read from there.
+        RenderStats ignored;
+        DrawFrame(FrameTarget::Offscreen, ignored);
+    }
     return m_Pass->ReadPixels();
 }
 
-void Renderer::SavePng(const std::filesystem::path& path) const { SavePng(ReadPixels(), path); }
+void Renderer::SavePng(const std::filesystem::path& path) { SavePng(ReadPixels(), path); }
 
 void Renderer::SavePng(const Screenshot& shot, const std::filesystem::path& path) {
     if (shot.width <= 0 || shot.height <= 0)

@@ -6,8 +6,10 @@
 // scrolling a stripe texture), particles as billboards, line renderers and world texts. Only
 // windowed and offscreen runs create it; headless runs never do.
 //
-// Frames are drawn into an offscreen target, then copied to the window, so ReadPixels shows
-// the last frame at any time.
+// A shown window's frames are drawn straight into its back buffer, multisampled as its context
+// is. An offscreen window's frames (screenshots, tests) are drawn into a multisampled target of
+// the pass, resolved, and kept: ReadPixels shows the last one at any time. ReadPixels on a shown
+// window draws the world as it stands into that target, with the window's sample count.
 //
 // Meshes outside a camera's view are not drawn (stats().culled); round meshes use fewer
 // triangles when small on screen.
@@ -28,6 +30,7 @@ namespace Korvan::Render {
 
 class DrawListBuilder;
 class GlPass;
+enum class FrameTarget;
 class Window;
 
 // Pixels read back from the frame.
@@ -68,10 +71,10 @@ public:
 
     void Render() override;
 
-    // The last drawn frame (empty before the first).
-    Screenshot ReadPixels() const;
+    // The last drawn frame (empty before the first); see above for a shown window.
+    Screenshot ReadPixels();
     // Writes the last frame as a PNG; a std::runtime_error says which file could not be written.
-    void SavePng(const std::filesystem::path& path) const;
+    void SavePng(const std::filesystem::path& path);
     static void SavePng(const Screenshot& shot, const std::filesystem::path& path);
 
     const RenderStats& stats() const { return m_Stats; }
@@ -79,12 +82,14 @@ public:
 private:
     friend class Window;
     void WindowClosing();  // drops the GL objects while the context still exists
+    void DrawFrame(FrameTarget target, RenderStats& stats);
 
     std::unique_ptr<DrawListBuilder> m_DrawLists;
     std::unique_ptr<GlPass> m_Pass;  // while attached to a window
     Window* m_Window = nullptr;
     bool m_Present = true;
     bool m_Drawing = true;
+    bool m_Drawn = false;  // a frame has been drawn since the window was attached
     RenderStats m_Stats;
 };
 

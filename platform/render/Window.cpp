@@ -13,12 +13,16 @@ namespace Korvan::Render {
 namespace {
 enum PointerKind { Down, Move, Up };
 
-void RequestCoreProfile() {
+// `samples` for the window's own buffer: an offscreen window draws into the renderer's
+// multisampled target instead and needs none.
+void RequestCoreProfile(int samples) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
 void UseOffscreenDriver() {
@@ -83,11 +87,20 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
         throw WindowError("Window size must be positive, not " + std::to_string(options.width) + " x " +
                           std::to_string(options.height));
     StartVideo(m_Offscreen);
-    RequestCoreProfile();
+    const int windowSamples = m_Offscreen ? 0 : options.samples;
+    RequestCoreProfile(windowSamples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    auto create = [&] {
+        return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
+    };
+    m_Window = create();
+    if (!m_Window && windowSamples > 1) {
+        // No multisampled visual on this display: plain edges rather than no window.
+        RequestCoreProfile(0);
+        m_Window = create();
+    }
     if (!m_Window) {
         std::string why = SDL_GetError();
         throw WindowError("SDL could not create the window (driver " + std::string(m_Offscreen ? "offscreen" : "default") +
@@ -101,6 +114,15 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
         throw WindowError("No OpenGL 3.3 core context: " + why);
     }
     SDL_GL_SetSwapInterval(options.vsync && !m_Offscreen ? 1 : 0);
+    if (m_Offscreen) {
+        m_Samples = options.samples > 1 ? options.samples : 0;
+    } else {
+        // What the default framebuffer really has (a display may grant fewer than asked for).
+        GLint samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        m_Samples = samples > 1 ? static_cast<int>(samples) : 0;
+    }
     RefreshSize();
 }
 

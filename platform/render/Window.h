@@ -46,6 +46,13 @@ struct WindowOptions {
     bool offscreen = false;  // SDL's offscreen video driver: a real GL context without a display
     bool resizable = true;
     bool vsync = true;
+    // Multisampling for smooth edges: of the window's own buffer, or of the renderer's target
+    // for an offscreen window. 0 or 1: none. A shown window falls back to none where the
+    // display has no multisampled format.
+    int samples = c_DefaultSamples;
+    // llvmpipe shades every sample: 4 samples cost it about 35 % of the frame rate of a window
+    // at 540 x 960 (it grants 4 when asked for 2); a GPU does them almost for free.
+    static constexpr int c_DefaultSamples = 4;
 };
 
 struct PointerEvent {
@@ -77,6 +84,8 @@ public:
     int Width() const { return m_Width; }
     int Height() const { return m_Height; }
     bool Offscreen() const { return m_Offscreen; }
+    // Samples per pixel of what is drawn for this window (0: no multisampling).
+    int Samples() const { return m_Samples; }
     void SetSize(int width, int height);
 
     // Reads every pending event and calls the callbacks. False once quit has been asked for.
@@ -109,6 +118,7 @@ private:
     bool m_Offscreen = false;
     bool m_QuitRequested = false;
     int m_Width = 0, m_Height = 0;
+    int m_Samples = 0;
     // Per pointer (0 mouse, 1..15 fingers): down, consumed by the canvas, taken by the raw-event
     // listener, last position.
     struct PointerState {

@@ -13,9 +13,11 @@
 #include "platform/render/Image.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/MeshLibrary.h"
 #include "platform/render/RectTransform.h"
 #include "platform/render/RichTextSprites.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/render/SkyGradient.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace Korvan::Testing {
@@ -114,21 +116,73 @@ TEST_F(RenderTest, OutlineDrawsARingOfTheOutlineShadeAroundTheSphere) {
 
 TEST_F(RenderTest, EveryNamedMeshDrawsAndAnUnknownNameWarnsOnce) {
     OrthoCamera(5, Color::Black());
-    const char* names[] = {"Sphere", "Star", "Platform", "Cloud", "Pin", "Hero", "Cube", "Quad"};
-    for (int i = 0; i < 8; ++i)
-        Mesh(names[i], Color::White(), {static_cast<float>(i % 2) * 2.0f - 1.0f, 3.0f - static_cast<float>(i / 2) * 2.0f, 0});
+    const auto& names = Render::MeshLibrary::Names();
+    // Three columns, 1.8 units apart; rows 2 units apart from the top.
+    auto at = [](size_t i) { return Vector3{(static_cast<float>(i % 3) - 1.0f) * 1.8f, 4.0f - static_cast<float>(i / 3) * 2.0f, 0}; };
+    ASSERT_LE(names.size(), 15u) << "the grid holds 15";
+    for (size_t i = 0; i < names.size(); ++i) Mesh(std::string(names[i]), Color::White(), at(i));
     Mesh("Teapot", Color::White(), {0, -4.5f, 0});
     Screenshot shot = Draw();
     shot = Draw();
     SaveShot("meshes");
     auto lit = [](Screenshot::Rgba p) { return p.r > 60; };
-    for (int i = 0; i < 8; ++i) {
-        const int x = c_CentreX + static_cast<int>((static_cast<float>(i % 2) * 2.0f - 1.0f) * c_PixelsPerUnit);
-        const int y = c_CentreY + static_cast<int>((3.0f - static_cast<float>(i / 2) * 2.0f) * c_PixelsPerUnit);
-        EXPECT_GT(CountPixels(shot, x - 20, y - 20, x + 20, y + 20, +lit), 100) << names[i];
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int x = c_CentreX + static_cast<int>(at(i).x * c_PixelsPerUnit);
+        const int y = c_CentreY + static_cast<int>(at(i).y * c_PixelsPerUnit);
+        // A string is 4 pixels thick here: 60 lit pixels is still far from nothing.
+        EXPECT_GT(CountPixels(shot, x - 20, y - 20, x + 20, y + 20, +lit), 60) << names[i];
     }
     EXPECT_EQ(Debug::Count(LogType::Warning, "Teapot"), 1);
-    EXPECT_EQ(Render::Renderer::Get().stats().meshes, 8);
+    EXPECT_EQ(Render::Renderer::Get().stats().meshes, static_cast<int>(names.size()));
+}
+
+TEST_F(RenderTest, EdgesAreSmoothedByMultisampling) {
+    // A red sphere on blue: without multisampling every pixel is one or the other; with it the
+    // pixels the silhouette crosses mix both (a circle of 48 px radius crosses about 300).
+    OrthoCamera();
+    Mesh("Sphere", Color::Red());
+    const Screenshot shot = Draw();
+    auto mixed = [](Screenshot::Rgba p) { return p.r > 40 && p.b > 40; };
+    EXPECT_GT(CountPixels(shot, 0, 0, c_Width, c_Height, +mixed), 150);
+    EXPECT_GE(window->Samples(), 2);
+}
+
+TEST_F(RenderTest, SkyIsAGradientWhoseHazeScrollsWithTheCameraAtItsParallax) {
+    Camera* cam = OrthoCamera();
+    auto* sky = cam->GetEntity().AddComponent<Render::SkyGradient>();
+    sky->top = {0.8f, 0.4f, 0, 1};
+    sky->bottom = {0, 0.4f, 0.8f, 1};
+    Screenshot shot = Draw();
+    // Orange over azure: the haze only brightens, so the hue at each end is the end's colour.
+    const Screenshot::Rgba top = shot.PixelFromTop(c_CentreX, 2), bottom = shot.PixelAtScreen(c_CentreX, 2);
+    EXPECT_TRUE(top.r > 150 && top.b < 20) << int(top.r) << " " << int(top.g) << " " << int(top.b);
+    EXPECT_TRUE(bottom.b > 150 && bottom.r < 20) << int(bottom.r) << " " << int(bottom.g) << " " << int(bottom.b);
+    const Screenshot::Rgba middle = shot.PixelAtScreen(c_CentreX, c_CentreY);
+    EXPECT_TRUE(middle.r > 60 && middle.b > 60) << "halfway, both colours";
+    auto column = [&](const Screenshot& s) {
+        std::vector<int> c;
+        for (int y = 0; y < c_Height; y += 8) c.push_back(s.PixelAtScreen(c_CentreX, y).g);  // green is even: the haze alone
+        return c;
+    };
+    const std::vector<int> still = column(shot);
+    for (float parallax : {0.0f, 0.12f}) {
+        SCOPED_TRACE(parallax);
+        sky->parallax = parallax;
+        cam->GetTransform().SetPosition({0, 10, -10});
+        const std::vector<int> moved = column(Draw());
+        EXPECT_EQ(moved == still, parallax == 0.0f);
+        cam->GetTransform().SetPosition({0, 0, -10});
+    }
+}
+
+TEST_F(RenderTest, WorldTextShowsInFrontOfAMeshNearerTheCamera) {
+    OrthoCamera(5, Color::Black());
+    Mesh("Cube", Color::Red(), {0, 0, -2}, 3.0f);  // between the camera and the text
+    Entity* e = Entity::Create("Score +1");
+    e->AddComponent<Text>()->SetText("+1");
+    e->GetComponent<Text>()->SetFontSize(1.0f);
+    const Screenshot shot = Draw();
+    EXPECT_GT(CountPixels(shot, c_CentreX - 60, c_CentreY - 48, c_CentreX + 60, c_CentreY + 48, IsWhitish), 400);
 }
 
 TEST_F(RenderTest, MeshDataDrawsItsWholeTrianglesAndIsUploadedAgainWhenMarkedChanged) {
