@@ -13,7 +13,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/render/RectTransform.h"
 #include "platform/services/HapticsService.h"
 
 namespace Korvan::Content {
@@ -159,6 +161,18 @@ void BombFlashBehaviour::Update() {
     c.a = c_Peak * k * k;
     Flash->SetColor(c);
     if (m_Left <= 0) Flash->GetEntity().SetActive(false);
+}
+
+void OrientationPlacementBehaviour::LateUpdate() {
+    const int landscape = Engine::Screen::width() > Engine::Screen::height() ? 1 : 0;
+    if (landscape == m_Applied) return;
+    auto* rect = GetComponent<Engine::RectTransform>();
+    if (!rect) return;
+    m_Applied = landscape;
+    const Engine::Vector2 anchor = landscape ? LandscapeAnchor : PortraitAnchor;
+    rect->SetAnchorMin(anchor);
+    rect->SetAnchorMax(anchor);
+    rect->SetAnchoredPosition(landscape ? LandscapePosition : PortraitPosition);
 }
 
 }  // namespace Korvan::Content

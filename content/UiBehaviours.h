@@ -118,4 +118,16 @@ private:
     float m_Left = 0;
 };
 
+// Moves its element to another corner in landscape, where the top middle belongs to the hero:
+// the anchor and position for each orientation, applied when the screen's shape changes.
+class OrientationPlacementBehaviour : public Engine::Behaviour {
+public:
+    Engine::Vector2 PortraitAnchor, PortraitPosition;
+    Engine::Vector2 LandscapeAnchor, LandscapePosition;
+    void LateUpdate() override;
+
+private:
+    int m_Applied = -1;  // 0 portrait, 1 landscape
+};
+
 }  // namespace Korvan::Content

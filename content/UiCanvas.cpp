@@ -89,6 +89,12 @@ void BuildUiCanvas(Entity& root) {
     // The HUD: score, level, the slide hint.
     Entity* score = Element(root, "ScoreLabel", {0.5f, 1.0f}, {0, -130}, {700, 140});
     score->AddComponent<HudScoreBehaviour>()->Label = Label(*score, "0", 110);
+    // In landscape the hero stands at the top middle: the score goes under the level label.
+    auto* scorePlace = score->AddComponent<OrientationPlacementBehaviour>();
+    scorePlace->PortraitAnchor = {0.5f, 1.0f};
+    scorePlace->PortraitPosition = {0, -130};
+    scorePlace->LandscapeAnchor = {0.0f, 1.0f};
+    scorePlace->LandscapePosition = {190, -150};
 
     Entity* level = Element(root, "LevelLabel", {0.0f, 1.0f}, {190, -60}, {340, 70});
     level->AddComponent<LevelLabelBehaviour>()->Label = Label(*level, "", 46);
