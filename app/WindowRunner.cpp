@@ -89,9 +89,12 @@ bool ShowsOnADisplay(std::ostream& err) {
 }
 
 // The window, or null after saying why it could not be made.
-std::unique_ptr<Render::Window> OpenWindow(int width, int height, bool offscreen, std::ostream& err, const char* failure) {
+std::unique_ptr<Render::Window> OpenWindow(int width, int height, bool offscreen, std::ostream& err, const char* failure,
+                                           int samples = Render::WindowOptions::c_DefaultSamples) {
     try {
-        return std::make_unique<Render::Window>(Render::WindowOptions{width, height, "Korvan", offscreen, !offscreen, !offscreen});
+        Render::WindowOptions o{width, height, "Korvan", offscreen, !offscreen, !offscreen};
+        o.samples = samples;
+        return std::make_unique<Render::Window>(o);
     } catch (const Render::WindowError& e) {
         err << failure << e.what() << '\n';
         return nullptr;
@@ -106,7 +109,8 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     }
     // The window outlives the world and its renderer.
     const std::string failure = "korvan: cannot open a window on " + DisplayName() + " (try `korvan play --headless`): ";
-    auto window = OpenWindow(options.width, options.height, false, err, failure.c_str());
+    auto window = OpenWindow(options.width, options.height, false, err, failure.c_str(),
+                             options.samples.value_or(Render::WindowOptions::c_DefaultSamples));
     if (!window) return 2;
     if (!ShowsOnADisplay(err)) return 2;
     const FramePacer pacer(options.fps.value_or(RefreshRate()));

@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
     int fps = -1;
     play->add_option("--fps", fps, "In a window: frames per second at most (default: the display's refresh rate, else 60; 0: no cap)")
         ->check(App::WholeNumber(0, 1000));
+    int msaa = -1;
+    play->add_option("--msaa", msaa, "In a window: samples per pixel for smooth edges (default 4; 0: none, faster on a software renderer)")
+        ->check(App::WholeNumber(0, 16));
     play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
     std::string size = "540x960";
     play->add_option("--size", size, "Window size WIDTHxHEIGHT")->capture_default_str();
@@ -160,6 +163,7 @@ int main(int argc, char** argv) {
         options.bot = bot;
         options.frames = framesOption.value_or(0);
         if (fps >= 0) options.fps = fps;
+        if (msaa >= 0) options.samples = msaa;
         options.seed = seed;
         options.content.contentDir = contentDir;
         options.data = data;
