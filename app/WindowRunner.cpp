@@ -107,6 +107,16 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
         err << "korvan: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run `korvan play --headless`\n";
         return 2;
     }
+    // SDL's video, started before the window to learn its driver: a window is not even made on a
+    // fallback driver (its GL context would start a software renderer only to be thrown away).
+    // Held until the window has gone.
+    struct VideoStarted {
+        bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        ~VideoStarted() {
+            if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    } video;
+    if (video.ok && !ShowsOnADisplay(err)) return 2;
     // The window outlives the world and its renderer.
     const std::string failure = "korvan: cannot open a window on " + DisplayName() + " (try `korvan play --headless`): ";
     auto window = OpenWindow(options.width, options.height, false, err, failure.c_str(),
