@@ -115,9 +115,17 @@ void Bot::Tick() {
                 m_Recorded = true;
                 ++m_Finished;
                 m_EndTime = now;
+                m_EndTicks = 0;
             }
-            m_Results.back() = Tally();  // a fuse chain may still be bursting balloons
-            if (now - m_EndTime >= c_RestartPause) Send({TapeEvent::Kind::Restart, {}, Input::PointerKind::Mouse});
+            // A fuse chain may still be bursting balloons: the tally follows it every few frames
+            // (it walks the whole scene), and always on the tick that asks for the restart, the
+            // last before the result is final.
+            if (now - m_EndTime >= c_RestartPause) {
+                m_Results.back() = Tally();
+                Send({TapeEvent::Kind::Restart, {}, Input::PointerKind::Mouse});
+            } else if (m_EndTicks++ % c_EndTallyEvery == 0) {
+                m_Results.back() = Tally();
+            }
             break;
         default:
             Release();

@@ -70,6 +70,8 @@ private:
     int m_Finished = 0;
     bool m_Recorded = false;
     double m_EndTime = -1;       // when the level's last state came
+    int m_EndTicks = 0;          // ticks since then
+    static constexpr int c_EndTallyEvery = 10;
     double m_WaitingSince = -1;  // Restart/Restore without Ready yet
     bool m_Stalled = false;
     std::string m_StallReason;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "game/AssetTree.h"
 #include "platform/audio/AudioClip.h"
@@ -24,6 +25,28 @@ constexpr float c_LandingVolume = 0.16f;
 constexpr float c_StarVolume = 0.11f;
 constexpr float c_GeneratedPeak = 0.9f;
 
+// The clips are synthesised once and shared by every world: nothing changes a clip's samples once
+// it is made, and a balance run's thousands of short worlds would otherwise each make them again.
+struct Clips {
+    std::shared_ptr<AudioClip> pop = AudioClip::GeneratePop();
+    std::vector<std::shared_ptr<AudioClip>> chainPops = [] {
+        std::vector<std::shared_ptr<AudioClip>> pops;
+        for (int step = 0; step < c_ChainPopSteps; ++step)
+            pops.push_back(AudioClip::GeneratePitchedPop(std::pow(2.0f, static_cast<float>(step) / 12.0f)));
+        return pops;
+    }();
+    std::shared_ptr<AudioClip> boom = AudioClip::GenerateBoom(0.7f, c_GeneratedPeak);
+    // C major, rising: C5 E5 G5 C6.
+    std::shared_ptr<AudioClip> landing =
+        AudioClip::GenerateChime("Landing", {523.25f, 659.25f, 783.99f, 1046.5f}, 0.07f, 0.8f, c_GeneratedPeak);
+    // Two high notes close together: E6 and B6.
+    std::shared_ptr<AudioClip> star = AudioClip::GenerateChime("Star", {1318.5f, 1975.5f}, 0.04f, 0.35f, c_GeneratedPeak);
+};
+const Clips& Generated() {
+    static const Clips clips;
+    return clips;
+}
+
 Engine::Ref<AudioSource> Source(Game::AssetTree& tree, std::shared_ptr<AudioClip> clip, float volume) {
     auto* source = tree.GetEntity().AddComponent<AudioSource>();
     source->SetClip(std::move(clip));
@@ -34,17 +57,13 @@ Engine::Ref<AudioSource> Source(Game::AssetTree& tree, std::shared_ptr<AudioClip
 }  // namespace
 
 void BuildGameSounds(Game::AssetTree& tree) {
-    tree.ExplodeAudio = Source(tree, AudioClip::GeneratePop(), c_PopVolume);
-    tree.ChainPops.clear();
-    for (int step = 0; step < c_ChainPopSteps; ++step)
-        tree.ChainPops.push_back(AudioClip::GeneratePitchedPop(std::pow(2.0f, static_cast<float>(step) / 12.0f)));
+    const Clips& clips = Generated();
+    tree.ExplodeAudio = Source(tree, clips.pop, c_PopVolume);
+    tree.ChainPops = clips.chainPops;
     tree.ChainAudio = Source(tree, tree.ChainPops.front(), c_ChainVolume);
-    tree.BombAudio = Source(tree, AudioClip::GenerateBoom(0.7f, c_GeneratedPeak), c_BoomVolume);
-    // C major, rising: C5 E5 G5 C6.
-    tree.LandingAudio = Source(tree, AudioClip::GenerateChime("Landing", {523.25f, 659.25f, 783.99f, 1046.5f}, 0.07f, 0.8f, c_GeneratedPeak),
-                               c_LandingVolume);
-    // Two high notes close together: E6 and B6.
-    tree.StarAudio = Source(tree, AudioClip::GenerateChime("Star", {1318.5f, 1975.5f}, 0.04f, 0.35f, c_GeneratedPeak), c_StarVolume);
+    tree.BombAudio = Source(tree, clips.boom, c_BoomVolume);
+    tree.LandingAudio = Source(tree, clips.landing, c_LandingVolume);
+    tree.StarAudio = Source(tree, clips.star, c_StarVolume);
 }
 
 }  // namespace Korvan::Content

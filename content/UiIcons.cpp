@@ -79,9 +79,8 @@ std::shared_ptr<Engine::Sprite> Draw(std::string name, int size, const std::vect
         }
     return Engine::Sprite::FromPixels(std::move(name), size, size, std::move(px));
 }
-}  // namespace
 
-std::shared_ptr<Engine::Sprite> SoundIcon(bool on, int size) {
+std::shared_ptr<Engine::Sprite> DrawSoundIcon(bool on, int size) {
     std::vector<Shape> shapes{
         [](Vector2 p) { return RoundBox(p, {0.27f, 0.5f}, {0.09f, 0.11f}, 0.02f); },
         Convex({{0.30f, 0.39f}, {0.30f, 0.61f}, {0.52f, 0.80f}, {0.52f, 0.20f}}),
@@ -96,7 +95,7 @@ std::shared_ptr<Engine::Sprite> SoundIcon(bool on, int size) {
     return Draw(on ? "SoundOn" : "SoundOff", size, shapes);
 }
 
-std::shared_ptr<Engine::Sprite> HapticsIcon(bool on, int size) {
+std::shared_ptr<Engine::Sprite> DrawHapticsIcon(bool on, int size) {
     std::vector<Shape> shapes{
         // The phone: a rounded frame with a button dot.
         [](Vector2 p) { return std::fabs(RoundBox(p, {0.5f, 0.5f}, {0.13f, 0.25f}, 0.05f)) - 0.03f; },
@@ -107,6 +106,29 @@ std::shared_ptr<Engine::Sprite> HapticsIcon(bool on, int size) {
     shapes.push_back(Stroke({{0.73f, 0.32f}, {0.79f, 0.41f}, {0.73f, 0.50f}, {0.79f, 0.59f}, {0.73f, 0.68f}}, w));
     if (!on) shapes.push_back(Stroke({{0.18f, 0.18f}, {0.82f, 0.82f}}, 0.04f));
     return Draw(on ? "HapticsOn" : "HapticsOff", size, shapes);
+}
+
+// The icons at their usual size are drawn once and shared by every world: nothing changes a
+// sprite's pixels once it is made, and a balance run's thousands of short worlds would otherwise
+// each draw them again.
+struct UsualIcons {
+    std::shared_ptr<Engine::Sprite> soundOn = DrawSoundIcon(true, c_IconSize), soundOff = DrawSoundIcon(false, c_IconSize);
+    std::shared_ptr<Engine::Sprite> hapticsOn = DrawHapticsIcon(true, c_IconSize), hapticsOff = DrawHapticsIcon(false, c_IconSize);
+};
+const UsualIcons& Usual() {
+    static const UsualIcons icons;
+    return icons;
+}
+}  // namespace
+
+std::shared_ptr<Engine::Sprite> SoundIcon(bool on, int size) {
+    if (size == c_IconSize) return on ? Usual().soundOn : Usual().soundOff;
+    return DrawSoundIcon(on, size);
+}
+
+std::shared_ptr<Engine::Sprite> HapticsIcon(bool on, int size) {
+    if (size == c_IconSize) return on ? Usual().hapticsOn : Usual().hapticsOff;
+    return DrawHapticsIcon(on, size);
 }
 
 std::shared_ptr<Engine::Sprite> RoundedPanel(int width, int height, int radius) {
