@@ -334,6 +334,7 @@ void World::Destroy(Object* o) {
             Entity* x = stack.back();
             stack.pop_back();
             x->m_DestroyPending = true;
+            x->ForgetLookup();
             for (auto& c : x->m_Components) {
                 if (!c) continue;
                 c->m_DestroyPending = true;
@@ -346,7 +347,9 @@ void World::Destroy(Object* o) {
         return;
     } else {
         o->m_DestroyPending = true;
-        static_cast<Component*>(o)->m_Runs = false;
+        auto* c = static_cast<Component*>(o);
+        c->m_Runs = false;
+        if (c->m_Entity && c->m_Entity->m_LookupHit == c) c->m_Entity->ForgetLookup();
     }
     m_DestroyQueue.push_back(o);
 }
