@@ -20,6 +20,7 @@
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
 #include "app/SceneInspector.h"
+#include "app/StartupTrace.h"
 #include "game/PinBehaviour.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/BackKey.h"
@@ -200,8 +201,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: --out FILE.png is required\n";
         return 1;
     }
+    StartupTrace trace;
     auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
     if (!window) return 1;
+    trace.Mark("window open");
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());
     const uint32_t seed = SeedRun(options.seed);
@@ -210,8 +213,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
     AdSession ads(world, options.ads, seed, false);
     Content::ConfigureWorld(world, options.content);
+    trace.Mark("world configured");
     Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);
+    trace.Mark("renderer made");
     DevOverlay overlay(*window);
     AdInspector adInspector(ads);
     SceneInspector sceneInspector(world);
@@ -220,8 +225,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     adInspector.SetOpen(options.inspector);
     sceneInspector.SetOpen(options.sceneInspector);
     sceneInspector.SetDrawColliders(true);
+    trace.Mark("overlays made");
     world.Boot();
     BuildAdScreens(ads);
+    trace.Mark("booted");
     Bot bot;
     constexpr float c_Frame = 1.0f / 60.0f;
     int frames = std::max(1, static_cast<int>(options.at / c_Frame + 0.5f));
@@ -232,6 +239,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     // Only the last frame is drawn: the ones before it would be thrown away.
     for (int i = 0; i < frames; ++i) {
         Render::Renderer::Get().SetDrawing(i + 1 == frames);
+        if (i + 1 == frames) trace.Mark("frames before simulated");
         if (i == firstBack || i == secondBack) Engine::BackKey::Press();
         if (options.bot) bot.Tick();
         const auto stepStart = std::chrono::steady_clock::now();
@@ -241,6 +249,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         sceneInspector.OnFrame(stepSeconds);
         ads.View();
     }
+    trace.Mark("first frame drawn");
     try {
         if (overlay.AnyOpen()) {
             if (options.sceneInspector)
@@ -260,6 +269,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: " << e.what() << '\n';
         return 1;
     }
+    trace.Mark("png written");
     out << options.out.string() << '\n';
     return 0;
 }
