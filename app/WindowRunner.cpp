@@ -21,6 +21,7 @@
 #include "app/ReplayRun.h"
 #include "app/RunSeed.h"
 #include "app/SceneInspector.h"
+#include "app/StartupTrace.h"
 #include "app/StopSignals.h"
 #include "game/PinBehaviour.h"
 #include "platform/audio/AudioSystem.h"
@@ -258,8 +259,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: stopped by " << StopSignals::Name(stop.Received()) << "; no picture written\n";
         return true;
     };
+    StartupTrace trace;
     auto window = OpenWindow(options.width, options.height, true, err, "korvan screenshot: no offscreen OpenGL context: ");
     if (!window) return 1;
+    trace.Mark("window open");
     Engine::World world;
     Engine::Screen::SetSize(window->Width(), window->Height());
     const uint32_t seed = SeedRun(options.seed);
@@ -268,8 +271,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     Engine::Prefs::SetInt("SucceedLevelIndexKey", options.level - 1);
     AdSession ads(world, options.ads, seed, false);
     Content::ConfigureWorld(world, options.content);
+    trace.Mark("world configured");
     Render::Renderer::Get().SetWindow(window.get());
     Render::Renderer::Get().SetPresent(false);
+    trace.Mark("renderer made");
     DevOverlay overlay(*window);
     AdInspector adInspector(ads);
     SceneInspector sceneInspector(world);
@@ -278,8 +283,10 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     adInspector.SetOpen(options.inspector);
     sceneInspector.SetOpen(options.sceneInspector);
     sceneInspector.SetDrawColliders(true);
+    trace.Mark("overlays made");
     world.Boot();
     BuildAdScreens(ads);
+    trace.Mark("booted");
     Bot bot(seed);
     constexpr float c_Frame = 1.0f / 60.0f;
     constexpr int c_StoppedExit = 128;  // plus the signal, as a shell reports a killed program
@@ -292,6 +299,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     for (int i = 0; i < frames; ++i) {
         if (stopped()) return c_StoppedExit + stop.Received();
         Render::Renderer::Get().SetDrawing(i + 1 == frames);
+        if (i + 1 == frames) trace.Mark("frames before simulated");
         if (i == firstBack || i == secondBack) Engine::BackKey::Press();
         if (options.bot) bot.Tick();
         const auto stepStart = std::chrono::steady_clock::now();
@@ -301,6 +309,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         sceneInspector.OnFrame(stepSeconds);
         ads.View();
     }
+    trace.Mark("first frame drawn");
     // Written beside its name and moved there whole, so a stop never leaves half a PNG.
     std::filesystem::path partial = options.out;
     partial += ".part";
@@ -336,6 +345,7 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
         err << "korvan screenshot: cannot write " << options.out.string() << ": " << ec.message() << '\n';
         return 1;
     }
+    trace.Mark("png written");
     out << options.out.string() << '\n';
     return 0;
 }

@@ -155,8 +155,12 @@ void BM_GetComponent_DirectPointerLoad(benchmark::State& state) {
     LookupEntity s;
     LookupEntity* held = &s;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(held);
-        benchmark::DoNotOptimize(held->ball);
+        // Register operands on purpose: with DoNotOptimize's "+m,r" GCC 12 lets the loop load
+        // nothing at all (an empty loop measured as the floor). Here the holder is unknown each
+        // time round and the member is loaded, as GetComponent gets its entity and returns.
+        asm volatile("" : "+r"(held));
+        Ball* ball = held->ball;
+        asm volatile("" : : "r"(ball) : "memory");
     }
 }
 BENCHMARK(BM_GetComponent_ExactType);

@@ -53,12 +53,14 @@ public:
     T* GetComponent() const {
         if constexpr (std::is_base_of_v<Component, T>) {
             // The last answer is kept: components only join at the end, so the first match stays
-            // the first until it goes (pending, or deleted: then the world forgets it).
-            const size_t want = detail::c_TypeSlot<std::remove_const_t<T>>;
-            if (m_LookupSlot == want && !m_LookupHit->IsDestroyPending()) return static_cast<T*>(m_LookupHit);
+            // the first until it goes (made pending or deleted: then the world forgets it), and a
+            // hit is two loads from this entity.
+            const char* want = &detail::c_TypeTag<std::remove_const_t<T>>;
+            if (m_LookupTag == want) [[likely]]
+                return static_cast<T*>(m_LookupHit);
             for (const auto& c : m_Components)
                 if (T* t = As<T>(c.get()); t && !c->IsDestroyPending()) {
-                    m_LookupSlot = want;
+                    m_LookupTag = want;
                     m_LookupHit = c.get();
                     return t;
                 }
@@ -136,7 +138,7 @@ private:
     }
 
     void ForgetLookup() const {
-        m_LookupSlot = static_cast<size_t>(-1);
+        m_LookupTag = nullptr;
         m_LookupHit = nullptr;
     }
     void Attach(std::unique_ptr<Component> c, size_t typeSlot, int order, unsigned hooks,
@@ -157,8 +159,8 @@ private:
     size_t m_ComponentHoles = 0;
     Transform* m_Transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_Components;
-    // The last GetComponent answer: the asked type's slot and the component found.
-    mutable size_t m_LookupSlot = static_cast<size_t>(-1);
+    // The last GetComponent answer: the asked type and the component found.
+    mutable const char* m_LookupTag = nullptr;  // the asked type's c_TypeTag
     mutable Component* m_LookupHit = nullptr;
 };
 

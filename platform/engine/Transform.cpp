@@ -15,7 +15,9 @@ Vector3 DivideSafe(Vector3 v, Vector3 s) {
 }  // namespace
 
 void Transform::Changed() {
-    m_Version = GetEntity().GetWorld().NextTransformVersion();
+    World& world = GetEntity().GetWorld();
+    m_Version = world.NextTransformVersion();
+    if (m_LayoutReads) world.NoteLayoutChange();
     Invalidate();
 }
 
@@ -130,6 +132,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    GetEntity().GetWorld().NoteLayoutChange();
 }
 
 Transform* Transform::Find(std::string_view name) const {

@@ -61,6 +61,8 @@ public:
 
     // Bumped on every change of this transform or an ancestor's; lets systems skip unchanged ones.
     uint64_t Version() const;
+    // The canvas layout reads this transform: from now on its changes raise World::LayoutVersion.
+    void WatchForLayout() { m_LayoutReads = true; }
 
 private:
     friend class World;
@@ -78,6 +80,7 @@ private:
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     uint64_t m_Version = 0;
+    bool m_LayoutReads = false;
 
     // World values computed from the locals up the parent chain, kept until this transform or an
     // ancestor changes. They are the very results the uncached walk gives: the same operations

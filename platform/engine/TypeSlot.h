@@ -11,6 +11,10 @@ namespace detail {
 size_t NextTypeSlot();
 template <class T>
 inline const size_t c_TypeSlot = NextTypeSlot();
+// One byte per type whose address names the type: a link-time constant, so comparing with it
+// needs no load (a slot is a number made at start-up, read from memory each time).
+template <class T>
+inline constexpr char c_TypeTag = 0;
 }  // namespace detail
 
 // Whether a component whose exact type has slot `have` converts to the asked type of slot `want`.

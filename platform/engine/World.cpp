@@ -200,6 +200,7 @@ void World::DoSceneLoad(int buildIndex) {
 // --- Objects ----------------------------------------------------------------------------------
 
 Entity* World::CreateEntity(std::string name, Transform* parent) {
+    NoteLayoutChange();
     std::unique_ptr<Entity> owned(new Entity());
     owned->m_World = this;
     owned->m_TypeMatches = &m_ComponentTypes;
@@ -325,6 +326,7 @@ Entity* World::Instantiate(const Entity& original, Vector3 position, Quaternion 
 
 void World::Destroy(Object* o) {
     if (!o || o->m_DestroyPending || o->m_Destroyed) return;
+    NoteLayoutChange();
     if (auto* e = dynamic_cast<Entity*>(o)) {
         // The whole subtree is pending from now on.
         std::vector<Entity*> stack{e};
@@ -332,6 +334,7 @@ void World::Destroy(Object* o) {
             Entity* x = stack.back();
             stack.pop_back();
             x->m_DestroyPending = true;
+            x->ForgetLookup();
             for (auto& c : x->m_Components) {
                 if (!c) continue;
                 c->m_DestroyPending = true;
@@ -344,7 +347,9 @@ void World::Destroy(Object* o) {
         return;
     } else {
         o->m_DestroyPending = true;
-        static_cast<Component*>(o)->m_Runs = false;
+        auto* c = static_cast<Component*>(o);
+        c->m_Runs = false;
+        if (c->m_Entity && c->m_Entity->m_LookupHit == c) c->m_Entity->ForgetLookup();
     }
     m_DestroyQueue.push_back(o);
 }
@@ -356,6 +361,7 @@ void World::DestroyImmediate(Object* o) {
 
 void World::FlushDestroyed() {
     if (m_DestroyQueue.empty()) return;
+    NoteLayoutChange();
     // Phase 1: notify. Handlers may destroy more; those join this flush.
     std::vector<Object*> all;
     std::vector<Entity*> entities;
@@ -479,6 +485,7 @@ void World::DestroyEntityTree(Entity& e) {
 // --- Lifecycle -------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
+    NoteLayoutChange();
     if (!c.m_Entity->m_ActiveInHierarchy) return;
     if (m_WakeBatchDepth > 0)
         m_WakeBatch.push_back(&c);
@@ -530,6 +537,7 @@ void World::Register(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
+    NoteLayoutChange();
     if (!c.m_Entity->m_ActiveInHierarchy || c.m_DestroyPending) return;
     if (c.m_Enabled) {
         if (!c.m_Awoken)
@@ -552,6 +560,7 @@ void World::RefreshActive(Entity& e, bool parentActive, std::vector<Component*>&
 }
 
 void World::OnActiveChanged(Entity& e) {
+    NoteLayoutChange();
     Transform* parent = e.m_Transform->m_Parent;
     bool parentActive = parent ? parent->GetEntity().m_ActiveInHierarchy : e.m_Scene != c_TemplateScene;
     std::vector<Component*> woken, slept;

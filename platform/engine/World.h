@@ -177,6 +177,11 @@ public:
     size_t EntityCount() const { return m_Entities.size(); }
     // Transform versions rise across the whole world, so a child can compare with its parents.
     uint64_t NextTransformVersion() { return ++m_TransformVersion; }
+    // Rises whenever what a canvas lays out may have changed: an entity or component made,
+    // destroyed, switched on or off, re-parented or reordered, a layout rectangle edited, or a
+    // transform the layout reads moved. The canvas system skips laying out while it stands still.
+    uint64_t LayoutVersion() const { return m_LayoutVersion; }
+    void NoteLayoutChange() { ++m_LayoutVersion; }
 
     // --- Systems ----------------------------------------------------------------------------
     template <class T>
@@ -265,6 +270,7 @@ private:
     std::thread::id m_CreatedOn;
     bool m_ShuttingDown = false;
     uint64_t m_TransformVersion = 0;
+    uint64_t m_LayoutVersion = 0;
     std::vector<std::unique_ptr<ContextBase>> m_Contexts;  // in order of creation
     std::vector<void*> m_ContextSlots;                     // by type slot
     std::vector<void*> m_SystemSlots;                      // by type slot

@@ -1,6 +1,7 @@
 #include "platform/render/RectTransform.h"
 
 #include "platform/engine/Entity.h"
+#include "platform/engine/World.h"
 #include "platform/render/Canvas.h"
 
 namespace Korvan::Engine {
@@ -24,6 +25,8 @@ void ParentRect(const Transform& t, Vector2& size, Vector2& pivot) {
 }
 }  // namespace
 
+void RectTransform::Edited() const { GetWorld().NoteLayoutChange(); }
+
 void RectTransform::AbsorbTransformMove() const {
     if (!m_Placed) return;
     const Vector3 lp = GetTransform().LocalPosition();
@@ -41,6 +44,7 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     AbsorbTransformMove();
     m_AnchoredPosition = v;
+    Edited();
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(m_SizeDelta, m_Pivot); }

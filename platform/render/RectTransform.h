@@ -21,15 +21,15 @@ namespace Korvan::Engine {
 class RectTransform : public Component {
 public:
     Vector2 anchorMin() const { return m_AnchorMin; }
-    void SetAnchorMin(Vector2 v) { m_AnchorMin = v; }
+    void SetAnchorMin(Vector2 v) { m_AnchorMin = v; Edited(); }
     Vector2 anchorMax() const { return m_AnchorMax; }
-    void SetAnchorMax(Vector2 v) { m_AnchorMax = v; }
+    void SetAnchorMax(Vector2 v) { m_AnchorMax = v; Edited(); }
     Vector2 pivot() const { return m_Pivot; }
-    void SetPivot(Vector2 v) { m_Pivot = v; }
+    void SetPivot(Vector2 v) { m_Pivot = v; Edited(); }
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 v);
     Vector2 sizeDelta() const { return m_SizeDelta; }
-    void SetSizeDelta(Vector2 v) { m_SizeDelta = v; }
+    void SetSizeDelta(Vector2 v) { m_SizeDelta = v; Edited(); }
     // Corners relative to the anchors: offsetMin = the lower-left corner's, offsetMax the upper-right's.
     Vector2 offsetMin() const;
     void SetOffsetMin(Vector2 v);
@@ -48,6 +48,8 @@ public:
     void ApplyLayout();
 
 private:
+    // Tells the world the layout has something new to place.
+    void Edited() const;
     // Takes over a move of the Transform made since the last ApplyLayout.
     void AbsorbTransformMove() const;
 

@@ -46,21 +46,68 @@ void UiSystem::Register(Canvas& canvas) {
     for (const auto& c : m_Canvases)
         if (c.Get() == &canvas) return;
     m_Canvases.emplace_back(&canvas);
+    m_Stamp.reset();
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-    std::vector<Canvas*> out;
-    for (const auto& ref : m_Canvases)
-        if (Canvas* c = ref.Get(); c && c->IsActiveAndEnabled() && !c->IsDestroyPending() && c->isRootCanvas()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-    return out;
+void UiSystem::CollectRootCanvases() {
+    // Inserted after every canvas of the same order: stable, and unlike std::stable_sort it
+    // needs no buffer, so an unchanged list costs no allocation.
+    m_Roots.clear();
+    for (const auto& ref : m_Canvases) {
+        Canvas* c = ref.Get();
+        if (!c || !c->IsActiveAndEnabled() || c->IsDestroyPending() || !c->isRootCanvas()) continue;
+        const auto at = std::upper_bound(m_Roots.begin(), m_Roots.end(), c->sortingOrder(),
+                                         [](int order, const Canvas* other) { return order < other->sortingOrder(); });
+        m_Roots.insert(at, c);
+    }
 }
 
 Vector3 UiSystem::CanvasWorldScale(const Canvas& canvas) { return canvas.GetTransform().LossyScale(); }
 
+UiSystem::LayoutStamp UiSystem::CurrentStamp() const {
+    return {GetWorld().LayoutVersion(), Screen::width(), Screen::height(), Screen::dpi()};
+}
+
+bool UiSystem::CanvasStatesChanged() {
+    m_NextStates.clear();
+    for (const auto& ref : m_Canvases) {
+        const Canvas* c = ref.Get();
+        if (!c) continue;
+        CanvasState& s = m_NextStates.emplace_back();
+        s.canvas = c;
+        s.mode = c->renderMode();
+        s.sortingOrder = c->sortingOrder();
+        s.planeDistance = c->planeDistance();
+        if (const auto* scaler = c->GetEntity().GetComponent<CanvasScaler>()) {
+            s.scaler = scaler;
+            s.scaleMode = scaler->uiScaleMode();
+            s.matchMode = scaler->screenMatchMode();
+            s.referenceResolution = scaler->referenceResolution();
+            s.match = scaler->matchWidthOrHeight();
+            s.scaleFactor = scaler->scaleFactor();
+        }
+        if (const Camera* cam = c->worldCamera()) {
+            s.camera = cam;
+            s.cameraPose = cam->GetTransform().Version();
+            s.orthographic = cam->orthographic();
+            s.orthographicSize = cam->orthographicSize();
+            s.fieldOfView = cam->fieldOfView();
+        }
+    }
+    const bool changed = m_NextStates != m_States;
+    m_States.swap(m_NextStates);
+    return changed;
+}
+
 void UiSystem::Layout() {
     std::erase_if(m_Canvases, [](const Ref<Canvas>& c) { return !c; });
-    for (Canvas* c : RootCanvases()) LayoutCanvas(*c);
+    // Both checks run every time, so the kept canvas states are always the latest.
+    const bool canvasesChanged = CanvasStatesChanged();
+    if (!canvasesChanged && m_Stamp && *m_Stamp == CurrentStamp()) return;
+    CollectRootCanvases();
+    for (Canvas* c : m_Roots) LayoutCanvas(*c);
+    // Taken after the layout's own writes: the next frame compares against the placed state.
+    m_Stamp = CurrentStamp();
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -69,6 +116,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
     auto* rect = canvas.GetEntity().GetComponent<RectTransform>();
     Camera* cam = canvas.worldCamera();
     const RenderMode mode = canvas.renderMode();
+    t.WatchForLayout();  // the layout writes it: a move by anyone else is undone on the next one
 
     if (mode == RenderMode::WorldSpace) {
         canvas.m_ScaleFactor = 1.0f;
@@ -108,6 +156,8 @@ void UiSystem::LayoutChildren(Transform& parent) {
     for (Transform* child : parent.Children()) {
         Entity& e = child->GetEntity();
         if (!e.ActiveInHierarchy()) continue;
+        // An element's own transform needs no watching: ApplyLayout takes a move of it into the
+        // anchored position and writes the very place it is at.
         if (auto* rt = e.GetComponent<RectTransform>()) rt->ApplyLayout();
         LayoutChildren(*child);
     }
@@ -169,7 +219,7 @@ void UiSystem::RaiseTrigger(Entity* e, EventTriggerType type, int pointerId, Vec
 
 Entity* UiSystem::Raycast(Vector2 pixel) {
     Layout();
-    const std::vector<Canvas*> canvases = RootCanvases();
+    const std::vector<Canvas*>& canvases = m_Roots;  // hit tests do not lay out again
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         const std::vector<Entity*> elements = Elements(**c);
         for (auto e = elements.rbegin(); e != elements.rend(); ++e)

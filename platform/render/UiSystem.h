@@ -5,6 +5,8 @@
 //
 // Pixels are screen pixels with the origin at the bottom left, as Engine::Screen uses them.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -25,13 +27,17 @@ public:
     // Called by Canvas when it is enabled.
     void Register(Engine::Canvas& canvas);
 
-    // Places every canvas and its elements for the current screen. Runs each frame after
-    // LateUpdate, and before each hit test.
+    // Places every canvas and its elements for the current screen. Asked for each frame after
+    // LateUpdate, before drawing and before each hit test; it works only when something it reads
+    // has changed since it last ran (see LayoutStamp), so asking twice costs nothing.
     void Layout();
     void LateStep() override { Layout(); }
+    // Forgets the last layout: the next Layout places everything again.
+    void InvalidateLayout() { m_Stamp.reset(); }
 
-    // Enabled root canvases, in drawing order (sortingOrder, then order of enabling).
-    std::vector<Engine::Canvas*> RootCanvases() const;
+    // Enabled root canvases, in drawing order (sortingOrder, then order of enabling), as of the
+    // last Layout.
+    const std::vector<Engine::Canvas*>& RootCanvases() const { return m_Roots; }
     // Active entities with a RectTransform below `canvas` (the canvas itself excluded), in
     // drawing order: depth first, parents before children, siblings in order.
     std::vector<Engine::Entity*> Elements(const Engine::Canvas& canvas) const;
@@ -55,6 +61,36 @@ public:
     bool PointerUp(int pointerId, Engine::Vector2 pixel);
 
 private:
+    // What a canvas's placement reads beyond its elements (whose edits raise the world's
+    // layout version): its settings, its scaler's and its camera's.
+    struct CanvasState {
+        const Engine::Canvas* canvas = nullptr;
+        Engine::RenderMode mode{};
+        int sortingOrder = 0;
+        float planeDistance = 0;
+        const Engine::CanvasScaler* scaler = nullptr;
+        Engine::CanvasScaler::ScaleMode scaleMode{};
+        Engine::CanvasScaler::ScreenMatchMode matchMode{};
+        Engine::Vector2 referenceResolution;
+        float match = 0, scaleFactor = 0;
+        const Engine::Camera* camera = nullptr;
+        uint64_t cameraPose = 0;
+        bool orthographic = false;
+        float orthographicSize = 0, fieldOfView = 0;
+        bool operator==(const CanvasState&) const = default;
+    };
+    // Everything a layout depends on; when it is unchanged, laying out again would write the
+    // very values that are in place.
+    struct LayoutStamp {
+        uint64_t version = 0;  // the world's layout version
+        int width = 0, height = 0;
+        float dpi = 0;
+        bool operator==(const LayoutStamp&) const = default;
+    };
+    LayoutStamp CurrentStamp() const;
+    // Fills m_NextStates; answers whether it differs from m_States.
+    bool CanvasStatesChanged();
+    void CollectRootCanvases();
     void LayoutCanvas(Engine::Canvas& canvas);
     void LayoutChildren(Engine::Transform& parent);
     bool ElementHit(Engine::Entity& e, const Engine::Canvas& canvas, Engine::Vector2 pixel) const;
@@ -67,6 +103,9 @@ private:
         Engine::Ref<Engine::Entity> target;  // the element pressed
     };
     std::vector<Engine::Ref<Engine::Canvas>> m_Canvases;
+    std::vector<Engine::Canvas*> m_Roots;
+    std::optional<LayoutStamp> m_Stamp;  // as of the end of the last layout
+    std::vector<CanvasState> m_States, m_NextStates;
     std::vector<Press> m_Presses;
 };
 

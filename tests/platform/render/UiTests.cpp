@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 #include "platform/engine/Screen.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
@@ -217,6 +221,129 @@ TEST_F(UiTest, CameraCanvasIsHitThroughItsCamera) {
     UiSystem::Get().PointerDown(0, {540, 960});
     UiSystem::Get().PointerUp(0, {540, 960});
     EXPECT_EQ(clicks, 1);
+}
+
+// Where the layout has put things: every element's corners, each canvas's scale and size, and
+// the order of the root canvases.
+struct Placement {
+    std::vector<std::array<Vector3, 4>> corners;
+    std::vector<Vector3> canvasPositions;
+    std::vector<float> scales;
+    std::vector<Vector2> sizes;
+    std::vector<const Canvas*> roots;
+    bool operator==(const Placement&) const = default;
+};
+Placement PlacementNow() {
+    Placement p;
+    for (const Canvas* c : UiSystem::Get().RootCanvases()) {
+        p.roots.push_back(c);
+        p.canvasPositions.push_back(c->GetTransform().Position());
+        p.scales.push_back(c->scaleFactor());
+        p.sizes.push_back(c->size());
+        for (Entity* e : UiSystem::Get().Elements(*c)) p.corners.push_back(e->GetComponent<RectTransform>()->GetWorldCorners());
+    }
+    return p;
+}
+
+TEST_F(UiTest, ALayoutAfterAnyChangeItReadsPlacesAsAFullLayoutDoes) {
+    // Two canvases, one with a scaler, a panel with a child, and a camera on a rig.
+    struct Scene {
+        Canvas* canvas;
+        CanvasScaler* scaler;
+        RectTransform *panel, *child;
+        Entity *rig, *camEntity;
+        Camera* cam;
+        Canvas* other;
+        void ToCamera() const {
+            canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+            canvas->SetWorldCamera(cam);
+        }
+    };
+    struct Case {
+        const char* name;
+        void (*setup)(const Scene&);
+        void (*change)(const Scene&);
+        bool undone = false;  // the layout puts it back
+    } cases[] = {
+        {"screen size", nullptr, [](const Scene&) { Screen::SetSize(720, 1280); }},
+        {"screen dpi, physical scaling",
+         [](const Scene& s) { s.scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ConstantPhysicalSize); },
+         [](const Scene&) { Screen::SetDpi(300); }},
+        {"rectangle edited", nullptr, [](const Scene& s) { s.child->SetSizeDelta({80, 30}); }},
+        {"offset edited", nullptr, [](const Scene& s) { s.child->SetOffsetMin({-90, 0}); }},
+        {"transform moved, as a tween does", nullptr, [](const Scene& s) { s.panel->GetTransform().SetLocalPosition({40, -30, 0}); }},
+        {"canvas moved", nullptr, [](const Scene& s) { s.canvas->GetTransform().SetPosition({0, 0, 0}); }, true},
+        {"scaler setting", nullptr, [](const Scene& s) { s.scaler->SetReferenceResolution({1080, 1920}); }},
+        {"scaler switched off", nullptr, [](const Scene& s) { s.scaler->SetEnabled(false); }},
+        {"element added", nullptr,
+         [](const Scene& s) {
+             auto* rt = Entity::Create("New", &s.canvas->GetTransform())->AddComponent<RectTransform>();
+             rt->SetSizeDelta({10, 10});
+         }},
+        {"element shown", [](const Scene& s) { s.panel->GetEntity().SetActive(false); },
+         [](const Scene& s) { s.panel->GetEntity().SetActive(true); }},
+        {"element re-parented", nullptr, [](const Scene& s) { s.child->GetTransform().SetParent(&s.canvas->GetTransform(), false); }},
+        {"element destroyed", nullptr, [](const Scene& s) { World::Current().DestroyImmediate(&s.child->GetEntity()); }},
+        {"camera moved", [](const Scene& s) { s.ToCamera(); },
+         [](const Scene& s) { s.camEntity->GetTransform().SetPosition({2, 1, -10}); }},
+        {"camera's parent moved", [](const Scene& s) { s.ToCamera(); },
+         [](const Scene& s) { s.rig->GetTransform().SetPosition({0, 4, 0}); }},
+        {"camera's field of view", [](const Scene& s) { s.ToCamera(); }, [](const Scene& s) { s.cam->SetFieldOfView(30); }},
+        {"plane distance", [](const Scene& s) { s.ToCamera(); }, [](const Scene& s) { s.canvas->SetPlaneDistance(40); }},
+        {"sorting order", nullptr, [](const Scene& s) { s.other->SetSortingOrder(-1); }},
+        {"canvas switched off", nullptr, [](const Scene& s) { s.other->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.reset();
+        world = std::make_unique<Engine::World>();
+        Screen::SetSize(1080, 1920);
+        Screen::SetDpi(96);
+        Scene s{};
+        canvasEntity = Entity::Create("Canvas");
+        s.canvas = canvas = canvasEntity->AddComponent<Canvas>();
+        s.scaler = canvasEntity->AddComponent<CanvasScaler>();
+        s.scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        s.scaler->SetReferenceResolution({540, 960});
+        s.panel = Element("Panel", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {200, 100});
+        s.child = Element("Child", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {50, 20}, &s.panel->GetTransform());
+        s.rig = Entity::Create("Rig");
+        s.camEntity = Entity::Create("Camera", &s.rig->GetTransform());
+        s.camEntity->GetTransform().SetLocalPosition({0, 0, -10});
+        s.cam = s.camEntity->AddComponent<Camera>();
+        s.other = Entity::Create("Other canvas")->AddComponent<Canvas>();
+        s.other->SetSortingOrder(1);
+        if (c.setup) c.setup(s);
+
+        UiSystem& ui = UiSystem::Get();
+        ui.Layout();
+        const Placement before = PlacementNow();
+        c.change(s);
+        const Placement changed = PlacementNow();
+        ui.Layout();
+        const Placement kept = PlacementNow();
+        ui.InvalidateLayout();
+        ui.Layout();
+        const Placement full = PlacementNow();
+        EXPECT_TRUE((c.undone ? changed : full) != before) << "the change moves something";
+        EXPECT_TRUE(kept == full) << "the layout missed the change";
+    }
+}
+
+TEST_F(UiTest, LayingOutAgainWithNothingChangedWritesNothing) {
+    Element("Panel", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {200, 100});
+    Entity* ball = Entity::Create("Ball");
+    UiSystem& ui = UiSystem::Get();
+    ui.Layout();
+    const uint64_t canvasVersion = canvasEntity->GetTransform().Version();
+    const uint64_t layoutVersion = World().LayoutVersion();
+    ui.Layout();
+    Frames(2);
+    // Moving what the layout does not read leaves it alone too.
+    ball->GetTransform().SetPosition({1, 2, 3});
+    ui.Layout();
+    EXPECT_EQ(canvasEntity->GetTransform().Version(), canvasVersion);
+    EXPECT_EQ(World().LayoutVersion(), layoutVersion);
 }
 
 TEST_F(UiTest, AnExceptionFromAClickHandlerIsLoggedAndTheReleaseStillEnds) {
