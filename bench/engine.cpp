@@ -1,6 +1,5 @@
 // Engine hot paths: event dispatch, the per-frame update loop, and frames with many waiting timers.
 #include <benchmark/benchmark.h>
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 #include <atomic>
 #include <chrono>
@@ -11,23 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "essential/DelayTimer.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/World.h"
-
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_Allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using namespace Korvan::Engine;
@@ -94,10 +82,10 @@ void BM_Frame_10kBehaviours(benchmark::State& state) {
     Prefs::OpenInMemory();
     for (int i = 0; i < 10000; ++i) Entity::Create("e")->AddComponent<Empty>();
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);  // warm up: Start, list merges
-    long before = g_Allocations.load();
+    const long long before = Korvan::Bench::AllocationCount();
     for (auto _ : state) world.Step(1.0f / 60.0f);
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_Allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(Korvan::Bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 // The floor: 10,000 virtual calls through a vector of pointers.
 void BM_Frame_10kVirtualCalls(benchmark::State& state) {
