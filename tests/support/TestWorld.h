@@ -2,7 +2,9 @@
 // A headless engine for tests: fixed frame time, seeded random, in-memory prefs, quiet log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Event.h"
@@ -33,6 +35,16 @@ protected:
 
     void Frames(int n = 1) { world->StepFrames(n, c_Frame); }
     void Seconds(float s) { world->StepSeconds(s, c_Frame); }
+    // Steps frames until `done`, for up to 10 s of real time: work on another thread may be slow
+    // to start on a loaded machine while empty frames take microseconds.
+    template <class Done>
+    void FramesUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     Engine::World& World() { return *world; }
 
     std::unique_ptr<Engine::World> world;

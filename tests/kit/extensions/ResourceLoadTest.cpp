@@ -34,19 +34,7 @@ Engine::Task<void> LoadInto(std::shared_ptr<Sprite>& out, std::string path) {
     out = co_await StringEx::LoadResourceAsync<Sprite>(std::move(path));
 }
 
-class ResourceLoadTest : public Testing::TestWorld {
-protected:
-    // Steps frames until `done`, for up to 10 s of real time: a load's thread may be slow to
-    // start on a loaded machine while empty frames take microseconds.
-    template <class Done>
-    void FramesUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-};
+class ResourceLoadTest : public Testing::TestWorld {};
 
 TEST_F(ResourceLoadTest, ARoutineAwaitsTheResourceOfItsType) {
     auto texture = std::make_shared<Texture2D>(2, 2, "Logo");

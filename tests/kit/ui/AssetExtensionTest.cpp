@@ -51,19 +51,7 @@ Texture2D Pattern() {
     return t;
 }
 
-class AssetExtensionTest : public Testing::TestWorld {
-protected:
-    // Steps frames until `done`, for up to 10 s of real time: a job's thread may be slow to start
-    // on a loaded machine while empty frames take microseconds.
-    template <class Done>
-    void FramesUntil(Done done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-};
+class AssetExtensionTest : public Testing::TestWorld {};
 
 TEST_F(AssetExtensionTest, SpriteNamesSkipBlankKeys) {
     const SpriteAtlas atlas = FourAndOneNamed();
