@@ -20,8 +20,10 @@ echo "== normal build"
 # carry the debug information that a failure's stack trace needs.
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+# Mesa's software renderer draws on the calling thread (LP_NUM_THREADS=0): LeakSanitizer's check at
+# exit can crash while llvmpipe's worker threads are still winding down.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp LP_NUM_THREADS=0 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF
 echo "== ThreadSanitizer build (code that other threads call: the ad bridge's callbacks, two worlds on two threads, asset jobs)"
 tsan_tests=(korvan_ads_tests korvan_app_tests korvan_kit_ui_tests korvan_kit_extensions_tests)
 cmake -S . -B build/tsan -G Ninja -DKORVAN_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVAN_TSAN=ON -DKORVAN_BUILD_BENCH=OFF >/dev/null
