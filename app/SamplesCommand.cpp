@@ -10,8 +10,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/DevOverlay.h"
 #include "app/OverlayPanel.h"
 #include "platform/engine/Camera.h"
@@ -34,12 +34,6 @@ using Samples::SampleControl;
 
 constexpr float c_PanelWidth = 310;     // pixels, on the left of the window
 constexpr float c_CameraDistance = 20;  // sample cameras stand this far from the sample's plane
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    char x = 0;
-    std::istringstream in(text);
-    return (in >> width >> x >> height) && x == 'x' && width >= 64 && height >= 64 && width <= 8192 && height <= 8192;
-}
 
 std::string Refusal(const std::string& name) {
     return "unknown sample \"" + name + "\"; the samples are: " + Samples::SampleNameList();
