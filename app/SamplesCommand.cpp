@@ -137,7 +137,8 @@ public:
         const auto& all = AllSamples();
         for (size_t i = 0; i < all.size(); ++i)
             if (ImGui::Selectable(all[i].title, static_cast<int>(i) == m_Index)) m_Pending = static_cast<int>(i);
-        ImGui::TextDisabled("Left/Right: previous/next  Enter: again  Tab: panel");
+        ImGui::TextDisabled("Left/Right: previous/next  Enter: again");
+        ImGui::TextDisabled("Tab: hide or show this panel");
         ImGui::Separator();
         const Samples::SampleDefinition& current = all[static_cast<size_t>(m_Index)];
         ImGui::TextUnformatted(current.title);
