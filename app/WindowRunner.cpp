@@ -283,6 +283,8 @@ int RunScreenshot(const ScreenshotOptions& options, std::ostream& out, std::ostr
     adInspector.SetOpen(options.inspector);
     sceneInspector.SetOpen(options.sceneInspector);
     sceneInspector.SetDrawColliders(true);
+    // The picture is read from the renderer's own target unless an overlay draws over it.
+    Render::Renderer::Get().SetCopyToWindow(overlay.AnyOpen());
     trace.Mark("overlays made");
     world.Boot();
     BuildAdScreens(ads);

@@ -1,7 +1,11 @@
 #pragma once
-// A sound: mono PCM samples (floats in -1..1) at a sample rate. Shared as an asset.
+// A sound: mono PCM samples (floats in -1..1) at a sample rate. Shared as an asset. A generated
+// clip computes its samples when they are first read (only an open sound device reads them), so
+// headless runs and screenshots, which only time sounds, never build them.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,14 +37,22 @@ public:
     int frequency() const { return m_Frequency; }
     int channels() const { return 1; }
     // Length in samples (per channel) and in seconds.
-    int samples() const { return static_cast<int>(m_Data.size()); }
-    float length() const { return static_cast<float>(m_Data.size()) / static_cast<float>(m_Frequency); }
-    const std::vector<float>& data() const { return m_Data; }
+    int samples() const { return m_Samples; }
+    float length() const { return static_cast<float>(m_Samples) / static_cast<float>(m_Frequency); }
+    // The samples (generated on the first call; safe from any thread).
+    const std::vector<float>& data() const;
 
 private:
+    // A clip of `samples` samples that `generate` makes when they are first read.
+    static std::shared_ptr<AudioClip> Generated(std::string name, int frequency, int samples,
+                                                std::function<std::vector<float>()> generate);
+
     std::string m_Name;
     int m_Frequency = 44100;
-    std::vector<float> m_Data;
+    int m_Samples = 0;
+    mutable std::once_flag m_Generated;
+    mutable std::function<std::vector<float>()> m_Generate;  // dropped once it has run
+    mutable std::vector<float> m_Data;
 };
 
 }  // namespace Korvan::Engine

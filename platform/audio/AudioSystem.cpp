@@ -1,7 +1,6 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +8,10 @@
 #include <mutex>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/audio/MixerLibrary.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/Time.h"
 
@@ -34,12 +35,13 @@ struct Device {
     Uint16 format = 0;
     std::map<const Engine::AudioClip*, Converted> clips;
     const void* owner[c_Channels] = {};  // which source a channel plays for
+    std::optional<MixerLibrary> mixer;   // loaded by the first OpenDevice; set whenever `open`
 
     // At exit the mixer thread must stop before the converted samples it reads are freed.
     ~Device() {
         if (!open) return;
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mixer->HaltChannel(-1);
+        mixer->CloseAudio();
     }
 };
 // There is one sound device per process, shared by every world: each use takes its lock.
@@ -64,7 +66,7 @@ void ReportSilence(const std::string& why) {
 void DropStaleClips() {
     std::erase_if(D().clips, [](auto& kv) {
         if (!kv.second.clip.expired()) return false;
-        Mix_FreeChunk(kv.second.chunk);
+        D().mixer->FreeChunk(kv.second.chunk);
         return true;
     });
 }
@@ -76,7 +78,7 @@ Mix_Chunk* ChunkOf(const std::shared_ptr<Engine::AudioClip>& clipRef) {
     auto it = d.clips.find(&clip);
     if (it != d.clips.end()) {
         if (it->second.clip.lock() == clipRef) return it->second.chunk;
-        Mix_FreeChunk(it->second.chunk);  // a new clip at the address of a dead one
+        d.mixer->FreeChunk(it->second.chunk);  // a new clip at the address of a dead one
         d.clips.erase(it);
     }
     SDL_AudioCVT cvt;
@@ -91,7 +93,7 @@ Mix_Chunk* ChunkOf(const std::shared_ptr<Engine::AudioClip>& clipRef) {
     cvt.len = static_cast<int>(inBytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
     c.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    c.chunk = Mix_QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
+    c.chunk = d.mixer->QuickLoad_RAW(c.bytes.data(), static_cast<Uint32>(c.bytes.size()));
     if (!c.chunk) return nullptr;
     return d.clips.emplace(&clip, std::move(c)).first->second.chunk;
 }
@@ -115,19 +117,24 @@ bool AudioSystem::OpenDevice() {
         ReportSilence("SDL_AUDIODRIVER=dummy");
         return false;
     }
+    if (!d.mixer) d.mixer.emplace();
+    if (!d.mixer->Loaded()) {
+        ReportSilence(d.mixer->Error());
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportSilence(std::string("SDL audio did not start: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
-        ReportSilence(std::string("the device did not open: ") + Mix_GetError());
+    if (d.mixer->OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+        ReportSilence(std::string("the device did not open: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     int channels = 0;
-    Mix_QuerySpec(&d.frequency, &d.format, &channels);
+    d.mixer->QuerySpec(&d.frequency, &d.format, &channels);
     d.channels = channels;
-    Mix_AllocateChannels(c_Channels);
+    d.mixer->AllocateChannels(c_Channels);
     d.open = true;
     d.paused = false;
     std::fill(std::begin(d.owner), std::end(d.owner), nullptr);
@@ -138,10 +145,10 @@ void AudioSystem::CloseDevice() {
     DeviceGuard guard(DeviceLock());
     Device& d = D();
     if (!d.open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : d.clips) Mix_FreeChunk(c.chunk);  // quick-loaded: our bytes stay ours
+    d.mixer->HaltChannel(-1);
+    for (auto& [clip, c] : d.clips) d.mixer->FreeChunk(c.chunk);  // quick-loaded: our bytes stay ours
     d.clips.clear();
-    Mix_CloseAudio();
+    d.mixer->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     d.open = false;
 }
@@ -169,7 +176,7 @@ void AudioSystem::Register(Engine::AudioSource& source) {
 void AudioSystem::ApplyVolume(const Engine::AudioSource& s) const {
     DeviceGuard guard(DeviceLock());
     if (s.m_State.channel < 0) return;
-    Mix_Volume(s.m_State.channel, D().muted || s.mute() ? 0 : MixVolume(s.volume()));
+    D().mixer->Volume(s.m_State.channel, D().muted || s.mute() ? 0 : MixVolume(s.volume()));
 }
 
 void AudioSystem::StartOutput(Engine::AudioSource& source) {
@@ -178,7 +185,7 @@ void AudioSystem::StartOutput(Engine::AudioSource& source) {
     if (!d.open || !source.clip()) return;
     Mix_Chunk* chunk = ChunkOf(source.clip());
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, source.loop() ? -1 : 0);
+    const int channel = d.mixer->PlayChannelTimed(-1, chunk, source.loop() ? -1 : 0, -1);
     if (channel < 0 || channel >= c_Channels) return;  // every channel busy: this one stays silent
     d.owner[channel] = &source;
     source.m_State.channel = channel;
@@ -192,7 +199,7 @@ void AudioSystem::StopOutput(Engine::AudioSource& source) {
     source.m_State.channel = -1;
     if (!d.open || channel < 0 || d.owner[channel] != &source) return;
     d.owner[channel] = nullptr;
-    Mix_HaltChannel(channel);
+    d.mixer->HaltChannel(channel);
 }
 
 void AudioSystem::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, float volume) {
@@ -201,10 +208,10 @@ void AudioSystem::PlayOneShot(const std::shared_ptr<Engine::AudioClip>& clip, fl
     if (!d.open || d.muted || !clip) return;
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = d.mixer->PlayChannelTimed(-1, chunk, 0, -1);
     if (channel < 0 || channel >= c_Channels) return;
     d.owner[channel] = nullptr;
-    Mix_Volume(channel, MixVolume(volume));
+    d.mixer->Volume(channel, MixVolume(volume));
 }
 
 void AudioSystem::PreUpdate() {
@@ -215,7 +222,7 @@ void AudioSystem::PreUpdate() {
         // Game time stands still at a time scale of 0 (the pause around a full-screen ad).
         const bool pause = Engine::Time::timeScale() == 0;
         if (pause != d.paused) {
-            pause ? Mix_Pause(-1) : Mix_Resume(-1);
+            pause ? d.mixer->Pause(-1) : d.mixer->Resume(-1);
             d.paused = pause;
         }
         DropStaleClips();

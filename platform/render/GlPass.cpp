@@ -376,7 +376,10 @@ void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats
 
 void GlPass::EndFrame() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (m_FrameTarget == FrameTarget::Offscreen) m_Target.Resolve();
+    if (m_FrameTarget == FrameTarget::Offscreen && m_Target.samples() > 0) {
+        if (!m_Resolve) m_Resolve = std::make_unique<ResolvePass>();  // only frames with samples need it
+        m_Resolve->Run(m_Target.sampledColor(), m_Target.samples(), m_Target.resolveTarget(), m_Target.width(), m_Target.height());
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_Text.EndFrame();
     std::erase_if(m_Sprites, [](const auto& kv) { return kv.second.sprite.expired(); });

@@ -67,6 +67,7 @@ private:
     ShaderProgram m_Shader;
     DrawStateSetter m_State;
     FrameBuffer m_Target;
+    std::unique_ptr<ResolvePass> m_Resolve;  // made by the first frame with samples
     FrameTarget m_FrameTarget = FrameTarget::Offscreen;
     int m_Width = 0, m_Height = 0;  // of the frame being drawn
     StreamMesh m_Stream;

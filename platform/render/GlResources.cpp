@@ -152,10 +152,56 @@ void GpuTexture::Upload(int width, int height, const uint8_t* rgba) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+namespace {
+const char* const c_ResolveVertexShader = R"(#version 330 core
+void main() {
+    // One triangle over the whole target: (-1,-1), (3,-1), (-1,3).
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const c_ResolveFragmentShader = R"(#version 330 core
+uniform sampler2DMS uFrame;
+uniform int uSamples;
+out vec4 fragColor;
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    vec4 sum = texelFetch(uFrame, texel, 0);
+    for (int i = 1; i < uSamples; ++i) sum += texelFetch(uFrame, texel, i);
+    fragColor = sum * (1.0 / float(uSamples));
+}
+)";
+}  // namespace
+
+ResolvePass::ResolvePass() : m_Shader(c_ResolveVertexShader, c_ResolveFragmentShader) {
+    glGenVertexArrays(1, &m_Vao);  // the core profile draws only with a vertex array bound
+    glUseProgram(m_Shader.id());
+    glUniform1i(m_Shader.Uniform("uFrame"), 0);
+}
+ResolvePass::~ResolvePass() {
+    if (m_Vao) glDeleteVertexArrays(1, &m_Vao);
+}
+void ResolvePass::Run(unsigned color, int samples, unsigned target, int width, int height) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_Shader.id());
+    glUniform1i(m_Shader.Uniform("uSamples"), samples);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, color);
+    glBindVertexArray(m_Vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+}
+
 FrameBuffer::~FrameBuffer() { Release(); }
 void FrameBuffer::Release() {
     if (m_Fbo) glDeleteFramebuffers(1, &m_Fbo);
-    if (m_Color) glDeleteRenderbuffers(1, &m_Color);
+    if (m_Color && m_Samples) glDeleteTextures(1, &m_Color);
+    if (m_Color && !m_Samples) glDeleteRenderbuffers(1, &m_Color);
     if (m_Depth) glDeleteRenderbuffers(1, &m_Depth);
     if (m_ResolveFbo) glDeleteFramebuffers(1, &m_ResolveFbo);
     if (m_ResolveColor) glDeleteRenderbuffers(1, &m_ResolveColor);
@@ -181,10 +227,23 @@ void FrameBuffer::Resize(int width, int height, int samples) {
     m_Height = height;
     glGenFramebuffers(1, &m_Fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Fbo);
-    glGenRenderbuffers(1, &m_Color);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_Samples, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
+    if (m_Samples) {
+        glGenTextures(1, &m_Color);
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, m_Color);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, m_Samples, GL_RGBA8, width, height, GL_TRUE);
+        // A driver may grant more samples than asked for (llvmpipe makes 2 into 4); the resolve
+        // must average all it holds, and the depth buffer must match.
+        GLint granted = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &granted);
+        if (granted > 1) m_Samples = granted;
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, m_Color, 0);
+    } else {
+        glGenRenderbuffers(1, &m_Color);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Color);
+    }
     glGenRenderbuffers(1, &m_Depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, m_Samples, GL_DEPTH24_STENCIL8, width, height);
@@ -198,12 +257,6 @@ void FrameBuffer::Resize(int width, int height, int samples) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ResolveColor);
     CheckComplete(width, height, 0);
-}
-void FrameBuffer::Resolve() const {
-    if (!m_ResolveFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_ResolveFbo);
-    glBlitFramebuffer(0, 0, m_Width, m_Height, 0, 0, m_Width, m_Height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 }  // namespace Korvan::Render

@@ -80,7 +80,7 @@ void Renderer::Render() {
     // inspector) lands on it.
     const bool shown = !m_Window->Offscreen();
     DrawFrame(shown ? FrameTarget::Window : FrameTarget::Offscreen, m_Stats);
-    if (!shown) m_Pass->CopyToWindow();
+    if (!shown && m_CopyToWindow) m_Pass->CopyToWindow();
     m_Drawn = true;
     if (m_Present) m_Window->Present();
 }

@@ -68,6 +68,10 @@ public:
     // Whether Render() draws at all (default true). When off, a frame only lays out the UI, as a
     // drawn one does, so the game sees the same; the last drawn frame stays readable.
     void SetDrawing(bool drawing) { m_Drawing = drawing; }
+    // Whether a frame drawn offscreen is also copied to the window's buffer, for what is drawn
+    // over it there (default true). A picture taken with ReadPixels needs no copy: off, a frame
+    // skips the blit (and on a software renderer the shader it compiles).
+    void SetCopyToWindow(bool copy) { m_CopyToWindow = copy; }
 
     void Render() override;
 
@@ -89,6 +93,7 @@ private:
     Window* m_Window = nullptr;
     bool m_Present = true;
     bool m_Drawing = true;
+    bool m_CopyToWindow = true;
     bool m_Drawn = false;  // a frame has been drawn since the window was attached
     RenderStats m_Stats;
 };

@@ -147,6 +147,10 @@ TEST_F(AudioTest, SynthesisedClipsHaveTheirLengthAndPeakAndNoClicks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip->name());
         EXPECT_NEAR(c.clip->length(), c.seconds, 1e-3f);
+        // The length is known before the samples are made (sources are timed by it alone).
+        const int told = c.clip->samples();
+        EXPECT_EQ(c.clip->data().size(), static_cast<size_t>(told));
+        EXPECT_EQ(c.clip->samples(), told);
         if (c.peak > 0) {
             EXPECT_NEAR(c.clip->Peak(), c.peak, 1e-4f);
         }

@@ -68,6 +68,28 @@ TEST(TextureTest, ASizeBelowOnePixelIsRefused) {
     EXPECT_TRUE(Render::EncodePng(2, 2, std::vector<uint8_t>(3)).empty());
 }
 
+TEST(PngWriterTest, EncodedFramesDecodeToTheirPixels) {
+    // From one pixel to a full frame, through libpng: the row filter against the row above, the
+    // chunk lengths and checksums all have to be right for the pixels to come back.
+    struct Case {
+        int width, height;
+    } cases[] = {{1, 1}, {7, 3}, {540, 960}, {301, 877}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::vector<uint8_t> rgba(static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4);
+        uint32_t noise = 0x9E3779B9u;
+        for (size_t i = 0; i < rgba.size(); ++i) {
+            // Flat bands (as frames have) with some noise, so rows differ from their neighbours.
+            noise = noise * 1664525u + 1013904223u;
+            rgba[i] = static_cast<uint8_t>((i / 4 / static_cast<size_t>(c.width)) / 16 * 40 + (noise >> 29));
+        }
+        const Render::DecodedImage back = Render::DecodePng(Render::EncodePng(c.width, c.height, rgba), "memory");
+        EXPECT_EQ(back.width, c.width);
+        EXPECT_EQ(back.height, c.height);
+        EXPECT_TRUE(back.rgba == rgba);
+    }
+}
+
 TEST(SpriteAtlasTest, LooksUpByNameAndKeepsPackingOrder) {
     auto a = Sprite::Circle(4), b = Sprite::FromPixels("b", 1, 1, {0, 0, 0, 255});
     SpriteAtlas atlas("Icons", {b, a});
