@@ -320,16 +320,22 @@ struct PhysicsWorld::Impl {
     // position (recomputed only when its transform changed since it was last looked at). One in
     // Bullet leaves a quarter margin further out than one outside comes back, so a collider on
     // the edge does not go in and out at every step.
+    //
+    // A collider that moved while in Bullet is judged where it is now: one that keeps moving (a
+    // spinning cluster's balloon) still leaves once it is far. Staying, it is moved below.
     bool FarFromMovers(ColliderProxy& p, uint64_t version) const {
+        Vector3 position = p.position;
         if (version != p.version) {
-            if (!p.parked) return false;  // moved while in Bullet: first it goes where it is now
-            p.position = p.transform->Position();
-            p.version = version;
+            position = p.transform->Position();
+            if (p.parked) {
+                p.position = position;
+                p.version = version;
+            }
         }
         const float margin = p.parked ? farMargin : farMargin * 1.25f;
         for (const Reach& m : moverReach) {
             const float limit = margin + p.reach + m.reach;
-            if ((p.position - m.position).SqrMagnitude() <= limit * limit) return false;
+            if ((position - m.position).SqrMagnitude() <= limit * limit) return false;
         }
         return true;
     }
