@@ -59,8 +59,8 @@ public:
     // (Engine::Focus): its time runs on, but it writes nothing until the sphere comes near, and
     // then the very value it would have written. Pausing or killing it first writes what it
     // owes. While it waits, its target keeps the value of the last write, so everything that
-    // reads the target exactly must lie within the focus. Other kinds, and tweens inside a
-    // sequence, always write.
+    // reads the target exactly must lie within the focus. Other kinds throw
+    // ArgumentException; inside a sequence a tween always writes.
     Tween& SetFarAnchor(const Engine::Transform& anchor, float reach);
     // Runs once each time the tween reaches its end (after the last loop).
     Tween& OnComplete(std::function<void()> callback);
