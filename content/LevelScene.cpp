@@ -18,6 +18,7 @@
 #include "kit/camera/CameraMovementTween.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/Focus.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Text.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -36,6 +37,8 @@ constexpr float c_PinBelowHero = 1.0f;  // the platforms lie this far below the 
 // world's broad phase. The pin moves at most 3 units in a step (one slide across the column);
 // thrown balloons far less.
 constexpr float c_PhysicsFarMargin = 4.0f;
+// Added around the camera's view in the world's focus.
+constexpr float c_ViewFocusMargin = 0.5f;
 // The error text of a refused level: the height of the view at its distance (60° at 8.5 units),
 // and a character's mean width in DejaVu Sans Bold per unit of line height.
 constexpr float c_ErrorViewHeight = 9.8f;
@@ -117,6 +120,9 @@ void BuildHeroRig() {
     cameraEntity->SetTag("MainCamera");
     auto* camera = cameraEntity->AddComponent<Camera>();
     camera->SetFieldOfView(60);
+    // What the camera sees must be exact: work that waits while far (the spin of a cluster out
+    // of sight and out of the pin's reach) catches up before it shows.
+    Focus::Of(cameraEntity->GetWorld()).AddView(*camera, c_ViewFocusMargin);
     camera->SetBackgroundColor({0.55f, 0.80f, 0.98f, 1});
     auto* sky = cameraEntity->AddComponent<Render::SkyGradient>();
     sky->top = {0.33f, 0.6f, 0.93f, 1};

@@ -89,7 +89,7 @@ void BalloonBehaviour::ShowScoreReward() {
     });
 }
 
-void BalloonBehaviour::ChangeToFuse() {
+void BalloonBehaviour::ChangeToFuse(const Engine::Transform& anchor, float reach) {
     Analytics::Guarded([&] {
         m_IsFuse = true;
         if (!MeshRenderer) return;
@@ -98,7 +98,8 @@ void BalloonBehaviour::ChangeToFuse() {
         float v = own->GetFloat(c_OutlineKey);
         m_FuseTweener = Tween::MaterialFloat(own, c_OutlineKey, v / 5 * 2, c_FusePulseDuration)
                             .SetEase(Tween::Ease::OutCubic)
-                            .SetLoops(-1, Tween::LoopType::Restart);
+                            .SetLoops(-1, Tween::LoopType::Restart)
+                            .SetFarAnchor(anchor, reach);
     });
 }
 

@@ -51,7 +51,9 @@ public:
     void OnModelTriggerEntered();
     void Explode();
     void ShowScoreReward();
-    void ChangeToFuse();
+    // Makes this the cluster's fuse: its outline pulses, endlessly. The pulse may wait while
+    // the sphere of `reach` around `anchor` is far from the focus.
+    void ChangeToFuse(const Engine::Transform& anchor, float reach);
     bool IsFuse() const { return m_IsFuse; }
     bool IsExploded() const { return m_IsExploded; }
     bool IsReplacedByBomb() const { return static_cast<bool>(m_BombBehaviour); }

@@ -1,5 +1,8 @@
 #include "game/BalloonClusterBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "essential/Analytics.h"
 #include "essential/DelayTimer.h"
 #include "game/BalloonBehaviour.h"
@@ -37,6 +40,22 @@ void BalloonClusterBehaviour::Configure(const BalloonClusterSetting& setting, Ba
         m_BalloonClusterConfiguration = std::make_shared<BalloonClusterConfiguration>(*this, setting, pre);
         m_BalloonClusterConfiguration->Configure(CycleRotationTween.Get());
     });
+}
+
+float BalloonClusterBehaviour::SpinReach() const {
+    const Engine::Transform& root = GetTransform();
+    const Engine::Vector3 centre = root.Position();
+    float reach = 0;
+    // A part of world scale s fits in a sphere of s around its position: unit meshes reach 0.75
+    // of their scale with the outline on top, sphere colliders 0.5.
+    auto visit = [&](auto& self, const Engine::Transform& t) -> void {
+        const Engine::Vector3 s = t.LossyScale();
+        const float size = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        reach = std::max(reach, Engine::Vector3::Distance(t.Position(), centre) + size);
+        for (const Engine::Transform* child : t.Children()) self(self, *child);
+    };
+    visit(visit, root);
+    return reach + c_SpinReachMargin;
 }
 
 std::optional<std::string> BalloonClusterBehaviour::GetClusterType() const {

@@ -26,12 +26,17 @@ public:
     static constexpr float c_ExplodeDelay = 0.13f;
     static constexpr float c_SinkDistance = 0.9f;
     static constexpr float c_SinkDuration = 0.7f;
+    static constexpr float c_SpinReachMargin = 0.25f;
 
     std::vector<Engine::Ref<BalloonBehaviour>> BalloonBehaviours;
     Engine::Ref<SDK::CycleRotationTween> CycleRotationTween;
     std::shared_ptr<BalloonClusterConfiguration> m_BalloonClusterConfiguration;
 
     float RealRadius() const { return m_RealRadius; }
+    // How far from the cluster's position anything of it (models, their colliders and what the
+    // renderer bounds them by) reaches in any turn, at its current scale: the sphere that its
+    // spin and its fuse's pulse may wait outside of while it is far from the focus.
+    float SpinReach() const;
     void SetRealRadius(float r) { m_RealRadius = r; }
 
     void Awake() override;

@@ -104,7 +104,7 @@ void BalloonClusterFuse::Configure(BalloonClusterBehaviour& cluster) {
         if (balloons.empty()) return;
         int k = Engine::Random::Range(0, static_cast<int>(balloons.size()));
         if (!balloons[static_cast<size_t>(k)]) throw NullReferenceException("BalloonClusterFuse: a balloon is missing");
-        balloons[static_cast<size_t>(k)]->ChangeToFuse();
+        balloons[static_cast<size_t>(k)]->ChangeToFuse(cluster.GetTransform(), cluster.SpinReach());
         if (auto sorted = SDK::IEnumerableEx::CycleSort(balloons, k)) balloons = std::move(*sorted);
     });
 }
@@ -124,6 +124,9 @@ BalloonClusterRotation::BalloonClusterRotation(BalloonClusterBehaviour& cluster,
             m_CycleRotationTween->Clockwise = Common::Module::Random::Sign() == 1;
             m_CycleRotationTween->Speed = Engine::Random::Range(c_MinSpeed, c_MaxSpeed);
             m_CycleRotationTween->RecreateTweener();
+            // The spin is a function of its time alone: far from the focus it may wait.
+            Tween::Tween spin = m_CycleRotationTween->Tweener();
+            spin.SetFarAnchor(cluster.GetTransform(), cluster.SpinReach());
             m_CycleRotationTween->SetEnabled(true);
         }
     });

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
+#include "platform/engine/Focus.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/MeshCollider.h"
@@ -149,6 +151,8 @@ struct PhysicsWorld::Impl {
         float reach;
     };
     std::vector<Reach> moverReach;  // this Sync's: where each mover is and how far it reaches
+    Focus* focus = nullptr;  // the world's: told at each Sync where this world needs exact poses
+    float publishedMargin = -1;
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
@@ -320,18 +324,42 @@ struct PhysicsWorld::Impl {
     // position (recomputed only when its transform changed since it was last looked at). One in
     // Bullet leaves a quarter margin further out than one outside comes back, so a collider on
     // the edge does not go in and out at every step.
+    //
+    // A collider that moved while in Bullet is judged where it is now: one that keeps moving (a
+    // spinning cluster's balloon) still leaves once it is far. Staying, it is moved below.
     bool FarFromMovers(ColliderProxy& p, uint64_t version) const {
+        Vector3 position = p.position;
         if (version != p.version) {
-            if (!p.parked) return false;  // moved while in Bullet: first it goes where it is now
-            p.position = p.transform->Position();
-            p.version = version;
+            position = p.transform->Position();
+            if (p.parked) {
+                p.position = position;
+                p.version = version;
+            }
         }
         const float margin = p.parked ? farMargin : farMargin * 1.25f;
         for (const Reach& m : moverReach) {
             const float limit = margin + p.reach + m.reach;
-            if ((p.position - m.position).SqrMagnitude() <= limit * limit) return false;
+            if ((position - m.position).SqrMagnitude() <= limit * limit) return false;
         }
         return true;
+    }
+
+    // Tells the world's focus where poses must be exact for this world's contacts: wherever a
+    // fixed collider could be in Bullet at the next step. One stays in up to 1.25 margins (plus
+    // both reaches) from a mover, and a mover goes at most a margin further in a step; the
+    // fixed collider's own reach is for whoever asks the focus to add. Without a far margin
+    // every collider takes part everywhere.
+    void PublishFocus(bool restructured) {
+        if (!focus) return;  // a ray cast before the first step
+        std::vector<Focus::Sphere> spheres;
+        if (farMargin > 0) {
+            spheres.reserve(moverReach.size());
+            for (const Reach& m : moverReach) spheres.push_back({m.position, farMargin * 2.25f + m.reach});
+        } else if (!proxies.empty()) {
+            spheres.push_back({Vector3::Zero(), std::numeric_limits<float>::infinity()});
+        }
+        focus->SetSpheres(this, std::move(spheres), !restructured && publishedMargin == farMargin);
+        publishedMargin = farMargin;
     }
 
     void Park(ColliderProxy& p) {
@@ -385,6 +413,7 @@ struct PhysicsWorld::Impl {
                 ++it;
             }
         }
+        const bool restructured = structureDirty;
         if (structureDirty) ResolveStructure();
 
         const bool parking = farMargin > 0;
@@ -392,6 +421,7 @@ struct PhysicsWorld::Impl {
             moverReach.clear();
             for (const ColliderProxy* m : movers) moverReach.push_back({m->transform->Position(), m->reach});
         }
+        PublishFocus(restructured);
         for (auto& pp : proxies) {
             ColliderProxy& p = *pp;
             const int layer = p.entity->Layer();
@@ -580,8 +610,14 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::FixedStep(float fixedDeltaTime) { m->Step(fixedDeltaTime); }
-void PhysicsWorld::Sync() { m->Sync(); }
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    m->focus = &Focus::Of(GetWorld());
+    m->Step(fixedDeltaTime);
+}
+void PhysicsWorld::Sync() {
+    m->focus = &Focus::Of(GetWorld());
+    m->Sync();
+}
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction triggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {

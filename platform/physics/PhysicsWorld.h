@@ -10,6 +10,9 @@
 // A fixed collider (on no body) only ever meets colliders on bodies. With a far margin set, a fixed
 // collider farther than the margin from every collider on a body stays out of Bullet until one
 // comes within it: a long level costs what is near its moving parts, not what it holds.
+// Each Sync tells the world's Engine::Focus where poses must be exact for the next step's
+// contacts, so work that waits while far (tweens with a far anchor) never moves a collider
+// that takes part.
 #include <functional>
 #include <memory>
 #include <vector>

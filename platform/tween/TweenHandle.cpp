@@ -128,6 +128,12 @@ void Tween::SetTargetAndLink(const void* target, const Engine::Object* link) {
     });
 }
 
+Tween& Tween::SetFarAnchor(const Engine::Transform& anchor, float reach) {
+    if (!(reach >= 0.0f)) throw ArgumentException("A far anchor's reach must be zero or more", "reach");
+    WithLive(*this, [&](TweenSystem& s, uint32_t i) { s.SetFarAnchor(i, anchor, reach); });
+    return *this;
+}
+
 Tween& Tween::OnComplete(std::function<void()> callback) {
     WithLive(*this, [&](TweenSystem& s, uint32_t i) { s.SetOnComplete(i, std::move(callback)); });
     return *this;

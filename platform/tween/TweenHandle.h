@@ -9,6 +9,10 @@
 #include "platform/engine/Object.h"
 #include "platform/tween/Ease.h"
 
+namespace Korvan::Engine {
+class Transform;
+}
+
 namespace Korvan::Tween {
 
 enum class LoopType : uint8_t {
@@ -50,6 +54,14 @@ public:
         SetTargetAndLink(static_cast<const void*>(target), target);
         return *this;
     }
+    // Lets a tween of a transform or a material wait while the sphere of `reach` around
+    // `anchor` (all that the tween moves or shows) is far from the world's focus
+    // (Engine::Focus): its time runs on, but it writes nothing until the sphere comes near, and
+    // then the very value it would have written. Pausing or killing it first writes what it
+    // owes. While it waits, its target keeps the value of the last write, so everything that
+    // reads the target exactly must lie within the focus. Other kinds throw
+    // ArgumentException; inside a sequence a tween always writes.
+    Tween& SetFarAnchor(const Engine::Transform& anchor, float reach);
     // Runs once each time the tween reaches its end (after the last loop).
     Tween& OnComplete(std::function<void()> callback);
     // Runs once when the tween is killed (after OnComplete for an auto-killed tween).

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exception.h"
+#include "platform/engine/Focus.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/TimeScale.h"
 #include "platform/tween/ValueKind.h"
@@ -63,6 +64,11 @@ void TweenSystem::Update(float dt) {
     Compact();
     Reclaim();
     if (dt > 0.0f) {
+        m_Focus = nullptr;
+        if (m_FarAnchored > 0) {
+            m_Focus = &Engine::Focus::Of(GetWorld());
+            m_Focus->Refresh();
+        }
         // Tweens made during the pass start with the next one.
         const size_t count = m_Active.size();
         for (size_t n = 0; n < count; ++n) {
@@ -143,7 +149,7 @@ void TweenSystem::Advance(uint32_t i, float dt) {
     const float position = c.position + dt;
     if (position < c.duration) {
         c.position = position;
-        if (!Render(i, true)) KillNow(i);
+        if (!(c.plug == Plug::Sequence ? Render(i, true) : RenderOrWait(i))) KillNow(i);
         return;
     }
     CrossLoopEnd(i, position);
@@ -164,7 +170,7 @@ void TweenSystem::CrossLoopEnd(uint32_t i, float position) {
         }
         c.completedLoops += static_cast<int32_t>(whole);
         c.position = std::clamp(static_cast<float>(position - whole * d), 0.0f, d);
-        if (!RenderLeaf(i)) KillNow(i);
+        if (!RenderOrWait(i)) KillNow(i);
         return;
     }
     // A sequence plays out every loop it crosses, so the callbacks of each one run.
@@ -208,7 +214,9 @@ void TweenSystem::Finish(uint32_t i, bool fireInner) {
 void TweenSystem::KillNow(uint32_t i) {
     Core& c = CoreAt(i);
     if (!(c.flags & FAlive)) return;
-    c.flags = static_cast<uint16_t>(c.flags & ~(FAlive | FPlaying));
+    PayOwedWrite(i);  // a killed tween leaves its target where it was
+    if (c.flags & FFarAnchored) --m_FarAnchored;
+    c.flags = static_cast<uint16_t>(c.flags & ~(FAlive | FPlaying | FFarAnchored));
     m_Generations[i] = 0;
     --m_AliveCount;
     m_Dirty = true;
@@ -255,8 +263,54 @@ bool TweenSystem::Render(uint32_t i, bool fireInner) {
     return RenderLeaf(i);
 }
 
+bool TweenSystem::RenderOrWait(uint32_t i) {
+    Core& c = CoreAt(i);
+    if (!(c.flags & FFarAnchored) || (c.flags & FNested) || !WaitsFar(i)) return RenderLeaf(i);
+    // Gone targets end the tween at the same frame as a write would find them gone.
+    const Binding& b = BindingAt(i);
+    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
+    const bool there = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired()
+                                                                                       : static_cast<bool>(b.transform);
+    if (there) c.flags |= FOwesWrite;
+    return there;
+}
+
+bool TweenSystem::WaitsFar(uint32_t i) {
+    Binding& b = BindingAt(i);
+    const Engine::Transform* anchor = b.farAnchor.Get();
+    if (!anchor || !m_Focus) return false;
+    const uint64_t pose = anchor->Version();
+    if (pose == b.farPose && m_Focus->Epoch() == b.farEpoch && m_Focus->Travel() < b.farUntil) return true;
+    const float gap = m_Focus->Gap(anchor->Position(), b.farReach);
+    if (!(gap > 0.0f)) {
+        b.farUntil = -1;
+        return false;
+    }
+    b.farPose = pose;
+    b.farEpoch = m_Focus->Epoch();
+    b.farUntil = m_Focus->Travel() + gap;
+    return true;
+}
+
+void TweenSystem::PayOwedWrite(uint32_t i) {
+    if (CoreAt(i).flags & FOwesWrite) RenderLeaf(i);
+}
+
+void TweenSystem::SetFarAnchor(uint32_t i, const Engine::Transform& anchor, float reach) {
+    Core& c = CoreAt(i);
+    if (c.plug < Plug::Position)
+        throw ArgumentException("Only a tween of a transform or a material can wait while far", "tween");
+    if (!(c.flags & FFarAnchored)) ++m_FarAnchored;
+    c.flags |= FFarAnchored;
+    Binding& b = BindingAt(i);
+    b.farAnchor = &anchor;
+    b.farReach = reach;
+    b.farUntil = -1;
+}
+
 bool TweenSystem::RenderLeaf(uint32_t i) {
-    const Core& c = CoreAt(i);
+    Core& c = CoreAt(i);
+    c.flags = static_cast<uint16_t>(c.flags & ~FOwesWrite);
     const Binding& b = BindingAt(i);
     if ((c.flags & FLinked) && !b.link.GetObject()) return false;
     const Setter& set = SetterAt(i);  // looked up before the ease, whose call hides the loads
@@ -388,6 +442,7 @@ void TweenSystem::Reclaim() {
 // --- Control ---------------------------------------------------------------------------------------
 
 void TweenSystem::Pause(uint32_t i) {
+    PayOwedWrite(i);  // paused, it shows where it stopped
     Core& c = CoreAt(i);
     c.flags = static_cast<uint16_t>(c.flags & ~FPlaying);
 }

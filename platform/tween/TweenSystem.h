@@ -26,6 +26,7 @@
 #include "platform/tween/TweenHandle.h"
 
 namespace Korvan::Engine {
+class Focus;
 class Material;
 }
 
@@ -72,6 +73,8 @@ public:
         FFromSet = 1 << 6,   // the start value is fixed (From, Value)
         FLinked = 1 << 7,    // killed when the linked engine object is gone
         FSnapping = 1 << 8,
+        FFarAnchored = 1 << 9,  // waits while its anchor is far from the focus
+        FOwesWrite = 1 << 10,   // waited: the target does not show the current value yet
     };
 
     // Timeline and values: what the update reads for every tween each frame (one cache line).
@@ -113,6 +116,14 @@ public:
         float lastJoin = 0;  // (sequence) start of the item added last
         float lastTau = 0;   // (sequence) last timeline position rendered
         bool fired = false;  // (callback) already run in this pass over the timeline
+        // Far anchor: the sphere that decides whether the tween may wait, and the last "far"
+        // answer, which stands while the anchor keeps its pose and the focus moved less than
+        // the gap (see Engine::Focus).
+        Engine::Ref<Engine::Transform> farAnchor;
+        float farReach = 0;
+        uint64_t farPose = 0;
+        uint64_t farEpoch = 0;
+        double farUntil = -1;
     };
 
     TweenSystem();
@@ -151,6 +162,7 @@ public:
     void Kill(uint32_t i, bool complete);
     void From(uint32_t i);
     void SetOnComplete(uint32_t i, std::function<void()> fn);
+    void SetFarAnchor(uint32_t i, const Engine::Transform& anchor, float reach);
     int KillTweensOf(const void* target, bool complete);
     int AliveCount() const { return m_AliveCount; }
 
@@ -171,6 +183,11 @@ private:
     bool ReadCurrent(uint32_t i, float* out);
     bool Render(uint32_t i, bool fireInner);
     bool RenderLeaf(uint32_t i);
+    // RenderLeaf, or for a far-anchored tween whose anchor is far, only the check that its
+    // target is still there.
+    bool RenderOrWait(uint32_t i);
+    bool WaitsFar(uint32_t i);
+    void PayOwedWrite(uint32_t i);
     void RenderSequence(uint32_t i, bool fireInner);
     void SetChildTime(uint32_t child, float tau, bool forward, bool fireInner);
     void RewindChildren(uint32_t seq);
@@ -190,6 +207,8 @@ private:
     std::vector<uint32_t> m_Reclaiming;
     std::vector<uint32_t> m_Active;     // top-level tweens in creation order (may hold dead ones)
     bool m_Dirty = false;               // m_Active holds dead or nested entries
+    Engine::Focus* m_Focus = nullptr;   // this pass's, when some tween is far-anchored
+    int m_FarAnchored = 0;              // live far-anchored tweens: the focus is refreshed for them
     int m_AliveCount = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/engine/Focus.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -262,6 +263,33 @@ TEST_F(TriggerTest, FarMarginKeepsEveryContactOfASweepAndParksWhatIsFar) {
     EXPECT_GE(all.contacts.size(), 15u);
     EXPECT_TRUE(std::any_of(all.contacts.begin(), all.contacts.end(), [](const auto& c) { return c.second == "Orbiting"; }));
     EXPECT_EQ(parked.contacts, all.contacts);
+}
+
+// A collider that moves at every step (a spinning cluster's balloon) leaves Bullet as well once
+// it is far, and the physics world tells the focus where poses must stay exact: around its
+// movers by 2.25 margins, or everywhere without a margin.
+TEST_F(TriggerTest, FarMarginParksWhatKeepsMovingAndTellsTheFocusWhereItNeedsExactPoses) {
+    auto& physics = World().System<PhysicsWorld>();
+    Focus& focus = Focus::Of(World());
+    MakePin({0, 0, 0});
+    Entity* hub = World().CreateEntity("Hub");
+    hub->GetTransform().SetPosition({0, -20, 0});
+    MakeTrigger("Orbiting", {0.5f, -20, 0})->GetTransform().SetParent(&hub->GetTransform());
+    for (int i = 0; i < 3; ++i) {
+        hub->GetTransform().SetRotation(Quaternion::Euler(0, 0, 5.0f * static_cast<float>(i)));
+        Frames(1);
+    }
+    focus.Refresh();
+    EXPECT_LE(focus.Gap({0, -20, 0}, 1), 0.0f) << "margin 0: every collider takes part";
+    physics.SetFarMargin(1);
+    for (int i = 3; i < 6; ++i) {
+        hub->GetTransform().SetRotation(Quaternion::Euler(0, 0, 5.0f * static_cast<float>(i)));
+        Frames(1);
+    }
+    EXPECT_EQ(physics.ParkedCount(), 1);
+    focus.Refresh();
+    EXPECT_LE(focus.Gap({0, -2.3f, 0}, 0), 0.0f);
+    EXPECT_GT(focus.Gap({0, -20, 0}, 1), 0.0f);
 }
 
 TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {

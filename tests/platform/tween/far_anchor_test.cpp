@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Entity.h"
+#include "platform/engine/Exception.h"
+#include "platform/engine/Focus.h"
+#include "platform/tween/Tween.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+namespace Tw = Korvan::Tween;
+using namespace Korvan::Engine;
+
+// Two equal spins, one allowed to wait while far: whatever ends the wait, the waiting one
+// must then show the very rotation of the one that wrote every frame.
+class FarAnchorTest : public Korvan::Testing::TestWorld {
+protected:
+    static constexpr Vector3 c_Far{100, 0, 0};
+    Focus& focus = Focus::Of(*world);
+    int source = 0;
+    Entity* waiting = nullptr;
+    Entity* writing = nullptr;
+    Tw::Tween waits, writes;
+
+    FarAnchorTest() {
+        focus.SetSpheres(&source, {{{0, 0, 0}, 2}}, false);
+        waiting = MakeSpun("Waiting");
+        writing = MakeSpun("Writing");
+        waits = Spin(*waiting).SetFarAnchor(waiting->GetTransform(), 1);
+        writes = Spin(*writing);
+    }
+    Entity* MakeSpun(const std::string& name) {
+        Entity* e = world->CreateEntity(name);
+        e->GetTransform().SetPosition(c_Far);
+        e->GetTransform().SetLocalRotation(Quaternion::Euler(0, 0, 17));
+        return e;
+    }
+    static Tw::Tween Spin(Entity& e) {
+        return Tw::LocalRotateBy(e.GetTransform(), {0, 0, 360}, 0.7f).SetEase(Tw::Ease::InOutSine).SetLoops(-1, Tw::LoopType::Incremental);
+    }
+    Quaternion Waiting() const { return waiting->GetTransform().LocalRotation(); }
+    Quaternion Writing() const { return writing->GetTransform().LocalRotation(); }
+};
+
+TEST_F(FarAnchorTest, WaitsWhileFarThenShowsExactlyWhatItWouldHaveWritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases{
+        {"the focus comes near", [this] { focus.SetSpheres(&source, {{c_Far + Vector3{3, 0, 0}, 2.5f}}, true); Frames(1); }},
+        {"the anchor comes near", [this] { for (Entity* e : {waiting, writing}) e->GetTransform().SetPosition({1, 0, 0}); Frames(1); }},
+        {"it is paused", [this] { waits.Pause(); writes.Pause(); }},
+        {"it is killed", [this] { waits.Kill(); writes.Kill(); }},
+    };
+    const Quaternion start = Waiting();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(97);  // past loop ends, in the middle of a loop
+        EXPECT_EQ(Waiting(), start) << "a far spin writes nothing";
+        EXPECT_NE(Writing(), start);
+        c.end();
+        EXPECT_EQ(Waiting(), Writing());
+        // Reset for the next case: a fresh pair, far again.
+        for (Entity* e : {waiting, writing}) world->Destroy(e);
+        Frames(1);
+        focus.SetSpheres(&source, {{{0, 0, 0}, 2}}, true);
+        waiting = MakeSpun("Waiting");
+        writing = MakeSpun("Writing");
+        waits = Spin(*waiting).SetFarAnchor(waiting->GetTransform(), 1);
+        writes = Spin(*writing);
+    }
+}
+
+TEST_F(FarAnchorTest, AWaitingTweenEndsInTheFrameItsTargetGoes) {
+    Frames(10);
+    world->Destroy(waiting);
+    world->Destroy(writing);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_EQ(static_cast<bool>(waits), static_cast<bool>(writes)) << "frame " << i;
+    }
+    EXPECT_FALSE(waits);
+}
+
+TEST_F(FarAnchorTest, WithoutAFocusNothingWaits) {
+    focus.ClearSpheres(&source);
+    Frames(20);
+    EXPECT_EQ(Waiting(), Writing());
+}
+
+TEST_F(FarAnchorTest, OnlyTweensOfTransformsAndMaterialsMayWait) {
+    float v = 0;
+    Tw::Tween value = Tw::Value(0, 1, 1, [&](float x) { v = x; });
+    EXPECT_THROW(value.SetFarAnchor(waiting->GetTransform(), 1), Korvan::ArgumentException);
+    EXPECT_THROW(writes.SetFarAnchor(waiting->GetTransform(), -1), Korvan::ArgumentException);
+}
+
+}  // namespace
