@@ -51,7 +51,7 @@ Entity* ButtonOn(Entity& parent, std::string name, std::string text, Vector2 pos
 }
 const Color c_Dim{0, 0, 0, 0.6f};
 const Color c_Panel{0.97f, 0.97f, 0.99f, 1};
-const Color c_Ink{0.12f, 0.13f, 0.18f, 1};
+const Color c_CardInk{0.12f, 0.13f, 0.18f, 1};
 const Color c_Accept{0.18f, 0.55f, 0.34f, 1};
 const Color c_Refuse{0.55f, 0.56f, 0.6f, 1};
 }  // namespace
@@ -120,8 +120,8 @@ void BuildAdScreens(AdSession& session) {
     Fill(*ad, {0.93f, 0.45f, 0.18f, 1});
     Entity* adCard = Centered(*ad, "Card", {0, 120}, {860, 760});
     Fill(*adCard, {1, 0.96f, 0.88f, 1});
-    screens->AdTitle = Label(*Centered(*adCard, "Title", {0, 230}, {800, 140}), "", 96, c_Ink);
-    Label(*Centered(*adCard, "Body", {0, 40}, {800, 200}), "A simulated advertisement", 56, c_Ink);
+    screens->AdTitle = Label(*Centered(*adCard, "Title", {0, 230}, {800, 140}), "", 96, c_CardInk);
+    Label(*Centered(*adCard, "Body", {0, 40}, {800, 200}), "A simulated advertisement", 56, c_CardInk);
     screens->AdUnit = Label(*Centered(*adCard, "Unit", {0, -150}, {800, 100}), "", 44, {0.28f, 0.29f, 0.34f, 1});
     screens->Countdown = Label(*Centered(*ad, "Countdown", {0, -520}, {800, 120}), "", 64);
     Entity* close = Element(*ad, "Close", {1, 1}, {1, 1}, {-110, -140}, {140, 140});
@@ -136,11 +136,11 @@ void BuildAdScreens(AdSession& session) {
     Fill(*consent, c_Dim);
     Entity* panel = Centered(*consent, "Panel", {0, 0}, {920, 900});
     Fill(*panel, c_Panel);
-    Label(*Centered(*panel, "Title", {0, 330}, {860, 120}), "Your privacy", 80, c_Ink);
-    Label(*Centered(*panel, "Line1", {0, 190}, {860, 80}), "We show ads to keep the game free.", 46, c_Ink);
-    Label(*Centered(*panel, "Line2", {0, 110}, {860, 80}), "Our ad partner may use data from", 46, c_Ink);
-    Label(*Centered(*panel, "Line3", {0, 40}, {860, 80}), "this device to choose them.", 46, c_Ink);
-    Label(*Centered(*panel, "Line4", {0, -60}, {860, 80}), "Refusing closes the game.", 46, c_Ink);
+    Label(*Centered(*panel, "Title", {0, 330}, {860, 120}), "Your privacy", 80, c_CardInk);
+    Label(*Centered(*panel, "Line1", {0, 190}, {860, 80}), "We show ads to keep the game free.", 46, c_CardInk);
+    Label(*Centered(*panel, "Line2", {0, 110}, {860, 80}), "Our ad partner may use data from", 46, c_CardInk);
+    Label(*Centered(*panel, "Line3", {0, 40}, {860, 80}), "this device to choose them.", 46, c_CardInk);
+    Label(*Centered(*panel, "Line4", {0, -60}, {860, 80}), "Refusing closes the game.", 46, c_CardInk);
     ButtonOn(*panel, "Accept", "Accept", {-210, -300}, c_Accept, screens, &AdScreensBehaviour::OnAccept);
     ButtonOn(*panel, "Refuse", "Refuse", {210, -300}, c_Refuse, screens, &AdScreensBehaviour::OnRefuse);
     screens->Consent = consent;
@@ -150,7 +150,7 @@ void BuildAdScreens(AdSession& session) {
     Fill(*exit, c_Dim);
     Entity* box = Centered(*exit, "Panel", {0, 0}, {860, 520});
     Fill(*box, c_Panel);
-    Label(*Centered(*box, "Title", {0, 130}, {800, 120}), "Leave the game?", 72, c_Ink);
+    Label(*Centered(*box, "Title", {0, 130}, {800, 120}), "Leave the game?", 72, c_CardInk);
     ButtonOn(*box, "Leave", "Leave", {-210, -120}, c_Refuse, screens, &AdScreensBehaviour::OnLeave);
     ButtonOn(*box, "Stay", "Stay", {210, -120}, c_Accept, screens, &AdScreensBehaviour::OnStay);
     screens->Exit = exit;

@@ -10,7 +10,7 @@ namespace {
 namespace I = Business::Ads::Internal;
 using Json = nlohmann::json;
 
-AdConfigurationError Fail(const std::filesystem::path& file, const std::string& field, const std::string& what) {
+AdConfigurationError Refused(const std::filesystem::path& file, const std::string& field, const std::string& what) {
     return {file.string() + ": " + field + ": " + what};
 }
 
@@ -19,15 +19,15 @@ AdConfigurationError Fail(const std::filesystem::path& file, const std::string& 
 std::optional<AdConfigurationError> ReadIds(const Json& parent, const char* key, const std::string& path,
                                             const std::filesystem::path& file, std::string& android, std::string& ios) {
     auto it = parent.find(key);
-    if (it == parent.end()) return Fail(file, path, "is missing");
-    if (!it->is_object()) return Fail(file, path, "must be an object with \"android\" (and \"ios\")");
+    if (it == parent.end()) return Refused(file, path, "is missing");
+    if (!it->is_object()) return Refused(file, path, "must be an object with \"android\" (and \"ios\")");
     auto a = it->find("android");
-    if (a == it->end()) return Fail(file, path + ".android", "is missing");
-    if (!a->is_string()) return Fail(file, path + ".android", "must be a string");
+    if (a == it->end()) return Refused(file, path + ".android", "is missing");
+    if (!a->is_string()) return Refused(file, path + ".android", "must be a string");
     android = a->get<std::string>();
     auto i = it->find("ios");
     if (i != it->end()) {
-        if (!i->is_string()) return Fail(file, path + ".ios", "must be a string");
+        if (!i->is_string()) return Refused(file, path + ".ios", "must be a string");
         ios = i->get<std::string>();
     }
     return std::nullopt;
@@ -46,7 +46,7 @@ std::filesystem::path AdConfigurationFile(const std::filesystem::path& contentDi
 
 AdConfigurationResult LoadAdConfiguration(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(file, "(file)", "cannot be read");
+    if (!in) return Refused(file, "(file)", "cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     return ParseAdConfiguration(text.str(), file);
@@ -57,37 +57,37 @@ AdConfigurationResult ParseAdConfiguration(std::string_view text, const std::fil
     try {
         doc = Json::parse(text);
     } catch (const Json::exception& e) {
-        return Fail(file, "(file)", std::string("is not valid JSON: ") + e.what());
+        return Refused(file, "(file)", std::string("is not valid JSON: ") + e.what());
     }
-    if (!doc.is_object()) return Fail(file, "(file)", "must be a JSON object");
+    if (!doc.is_object()) return Refused(file, "(file)", "must be a JSON object");
     AdConfiguration config;
     auto testing = doc.find("isTesting");
-    if (testing == doc.end()) return Fail(file, "isTesting", "is missing");
-    if (!testing->is_boolean()) return Fail(file, "isTesting", "must be true or false");
+    if (testing == doc.end()) return Refused(file, "isTesting", "is missing");
+    if (!testing->is_boolean()) return Refused(file, "isTesting", "must be true or false");
     config.IsTesting = testing->get<bool>();
 
     auto networks = doc.find("networks");
-    if (networks == doc.end()) return Fail(file, "networks", "is missing");
-    if (!networks->is_array()) return Fail(file, "networks", "must be an array");
+    if (networks == doc.end()) return Refused(file, "networks", "is missing");
+    if (!networks->is_array()) return Refused(file, "networks", "must be an array");
     for (size_t n = 0; n < networks->size(); ++n) {
         const Json& entry = (*networks)[n];
         const std::string path = "networks[" + std::to_string(n) + "]";
-        if (!entry.is_object()) return Fail(file, path, "must be an object with \"name\", \"appId\" and \"units\"");
+        if (!entry.is_object()) return Refused(file, path, "must be an object with \"name\", \"appId\" and \"units\"");
         Business::Ads::AdNetworkParam p;
         auto name = entry.find("name");
-        if (name == entry.end()) return Fail(file, path + ".name", "is missing");
-        if (!name->is_string()) return Fail(file, path + ".name", "must be a string");
+        if (name == entry.end()) return Refused(file, path + ".name", "is missing");
+        if (!name->is_string()) return Refused(file, path + ".name", "must be a string");
         auto known = NetworkNamed(name->get<std::string>());
         if (!known || *known == I::AdNetworkName::None)
-            return Fail(file, path + ".name", "unknown ad network \"" + name->get<std::string>() + "\" (XiaoMi, AdMob, ...)");
+            return Refused(file, path + ".name", "unknown ad network \"" + name->get<std::string>() + "\" (XiaoMi, AdMob, ...)");
         p.AdNetworkName = *known;
 
         p.AdSdkParam = std::make_shared<I::AdSDKParam>();
         if (auto e = ReadIds(entry, "appId", path + ".appId", file, p.AdSdkParam->Android, p.AdSdkParam->iOS)) return *e;
 
         auto units = entry.find("units");
-        if (units == entry.end()) return Fail(file, path + ".units", "is missing");
-        if (!units->is_object()) return Fail(file, path + ".units", "must be an object with banner, interstitial, reward and appOpen");
+        if (units == entry.end()) return Refused(file, path + ".units", "is missing");
+        if (!units->is_object()) return Refused(file, path + ".units", "must be an object with banner, interstitial, reward and appOpen");
         const std::string u = path + ".units.";
         p.BannerParam = std::make_shared<I::BannerParam>();
         p.InterstitialParam = std::make_shared<I::InterstitialParam>();

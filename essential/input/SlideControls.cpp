@@ -2,7 +2,7 @@
 
 namespace Korvan::Essential {
 namespace {
-constexpr std::string_view c_Json = R"json({
+constexpr std::string_view c_SlideJson = R"json({
     "name": "SlideControls",
     "maps": [
         {
@@ -103,14 +103,14 @@ constexpr std::string_view c_Json = R"json({
 })json";
 }  // namespace
 
-SlideControls::SlideControls() : SlideControls(c_Json) {}
+SlideControls::SlideControls() : SlideControls(c_SlideJson) {}
 
 SlideControls::SlideControls(std::string_view json) : InputControls("SlideControls", json) {
     m_SlideMap = m_Asset->FindActionMap("SlideMap", true);
     m_SlideMap_SlideAction = m_SlideMap->FindAction("SlideAction", true);
 }
 
-std::string_view SlideControls::Json() { return c_Json; }
+std::string_view SlideControls::Json() { return c_SlideJson; }
 
 void SlideControls::Dispose() {
     m_SlideMap = nullptr;

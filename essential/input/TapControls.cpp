@@ -2,7 +2,7 @@
 
 namespace Korvan::Essential {
 namespace {
-constexpr std::string_view c_Json = R"json({
+constexpr std::string_view c_TapJson = R"json({
     "name": "TapControls",
     "maps": [
         {
@@ -59,14 +59,14 @@ constexpr std::string_view c_Json = R"json({
 })json";
 }  // namespace
 
-TapControls::TapControls() : TapControls(c_Json) {}
+TapControls::TapControls() : TapControls(c_TapJson) {}
 
 TapControls::TapControls(std::string_view json) : InputControls("TapControls", json) {
     m_TapMap = m_Asset->FindActionMap("TapMap", true);
     m_TapMap_TapAction = m_TapMap->FindAction("TapAction", true);
 }
 
-std::string_view TapControls::Json() { return c_Json; }
+std::string_view TapControls::Json() { return c_TapJson; }
 
 void TapControls::Dispose() {
     m_TapMap = nullptr;

@@ -11,17 +11,17 @@ struct AppState {
     NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::filesystem::path dataPath;
 };
-AppState& S() { return World::Current().Context<AppState>(); }
+AppState& App() { return World::Current().Context<AppState>(); }
 }  // namespace
-bool Application::isPlaying() { return S().playing; }
-void Application::SetPlaying(bool p) { S().playing = p; }
-const std::string& Application::identifier() { return S().identifier; }
-void Application::SetIdentifier(std::string id) { S().identifier = std::move(id); }
-const std::string& Application::version() { return S().version; }
-NetworkReachability Application::internetReachability() { return S().reach; }
-void Application::SetInternetReachability(NetworkReachability r) { S().reach = r; }
-const std::filesystem::path& Application::persistentDataPath() { return S().dataPath; }
-void Application::SetPersistentDataPath(std::filesystem::path p) { S().dataPath = std::move(p); }
+bool Application::isPlaying() { return App().playing; }
+void Application::SetPlaying(bool p) { App().playing = p; }
+const std::string& Application::identifier() { return App().identifier; }
+void Application::SetIdentifier(std::string id) { App().identifier = std::move(id); }
+const std::string& Application::version() { return App().version; }
+NetworkReachability Application::internetReachability() { return App().reach; }
+void Application::SetInternetReachability(NetworkReachability r) { App().reach = r; }
+const std::filesystem::path& Application::persistentDataPath() { return App().dataPath; }
+void Application::SetPersistentDataPath(std::filesystem::path p) { App().dataPath = std::move(p); }
 void Application::Quit() {
     if (World::HasCurrent()) World::Current().Quit();
 }

@@ -4,11 +4,11 @@
 
 namespace Korvan::Engine {
 namespace {
-struct State {
+struct RandomState {
     uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x12345678u};
 };
 // The engine's one generator is per world, so two worlds with two seeds draw independently.
-State& S() { return World::Current().Context<State>(); }
+RandomState& Generator() { return World::Current().Context<RandomState>(); }
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -20,12 +20,12 @@ uint32_t SplitMix(uint64_t& x) {
 
 void Random::InitState(uint32_t seed) {
     uint64_t x = seed;
-    for (auto& v : S().s) v = SplitMix(x);
-    if ((S().s[0] | S().s[1] | S().s[2] | S().s[3]) == 0) S().s[0] = 1;
+    for (auto& v : Generator().s) v = SplitMix(x);
+    if ((Generator().s[0] | Generator().s[1] | Generator().s[2] | Generator().s[3]) == 0) Generator().s[0] = 1;
 }
 
 uint32_t Random::NextUInt() {
-    uint32_t* s = S().s;
+    uint32_t* s = Generator().s;
     uint32_t result = Rotl(s[1] * 5, 7) * 9;
     uint32_t t = s[1] << 9;
     s[2] ^= s[0];

@@ -11,6 +11,7 @@
 #include "platform/engine/Mesh.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Text.h"
+#include "platform/render/GlmConversions.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QuadVertices.h"
@@ -21,9 +22,6 @@ namespace Korvan::Render {
 using namespace Korvan::Engine;
 
 namespace {
-glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
-glm::quat ToGlm(Quaternion q) { return glm::quat(q.w, q.x, q.y, q.z); }
-
 glm::mat4 LocalMatrix(const Transform& t) {
     return glm::translate(glm::mat4(1.0f), ToGlm(t.LocalPosition())) * glm::mat4_cast(ToGlm(t.LocalRotation())) *
            glm::scale(glm::mat4(1.0f), ToGlm(t.LocalScale()));

@@ -14,6 +14,7 @@
 #include "platform/engine/Text.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/GlmConversions.h"
 #include "platform/render/Image.h"
 #include "platform/render/QuadVertices.h"
 #include "platform/render/RectTransform.h"
@@ -82,8 +83,6 @@ void main() {
 
 // The direction the light travels: from the upper left, from the camera's side.
 const glm::vec3 c_LightDirection = glm::normalize(glm::vec3(0.35f, -0.55f, 0.75f));
-
-glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 
 DrawStateSetter::Uniforms UniformsOf(const ShaderProgram& shader) {
     return {.model = shader.Uniform("uModel"),

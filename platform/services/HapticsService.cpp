@@ -21,7 +21,7 @@ struct HapticsState {
 };
 
 // Per world: two games in one process keep apart.
-HapticsState& State() { return Engine::World::Current().Context<HapticsState>(); }
+HapticsState& Haptics() { return Engine::World::Current().Context<HapticsState>(); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ RumblePattern RumbleOf(HapticPreset preset) {
 }
 
 void HapticsService::Play(HapticPreset preset) {
-    HapticsState& s = State();
+    HapticsState& s = Haptics();
     if (!s.enabled) return;
     const auto index = static_cast<size_t>(preset);
     if (index >= c_PresetCount) return;
@@ -67,25 +67,25 @@ void HapticsService::Play(HapticPreset preset) {
     if (s.rumble) s.rumble(preset);
 }
 
-void HapticsService::SetEnabled(bool enabled) { State().enabled = enabled; }
+void HapticsService::SetEnabled(bool enabled) { Haptics().enabled = enabled; }
 
-bool HapticsService::IsEnabled() { return State().enabled; }
+bool HapticsService::IsEnabled() { return Haptics().enabled; }
 
-void HapticsService::SetRumbleHook(std::function<void(HapticPreset)> hook) { State().rumble = std::move(hook); }
+void HapticsService::SetRumbleHook(std::function<void(HapticPreset)> hook) { Haptics().rumble = std::move(hook); }
 
 int HapticsService::PlayCount(HapticPreset preset) {
     const auto index = static_cast<size_t>(preset);
-    return index < c_PresetCount ? State().counts[index] : 0;
+    return index < c_PresetCount ? Haptics().counts[index] : 0;
 }
 
 std::vector<HapticPreset> HapticsService::History() {
-    const auto& h = State().history;
+    const auto& h = Haptics().history;
     return {h.begin(), h.end()};
 }
 
 void HapticsService::ClearHistory() {
-    State().counts = {};
-    State().history.clear();
+    Haptics().counts = {};
+    Haptics().history.clear();
 }
 
 }  // namespace Korvan::Services

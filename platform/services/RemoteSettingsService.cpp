@@ -26,7 +26,7 @@ struct RemoteSettingsState {
 };
 
 // Per world: two games in one process keep apart.
-RemoteSettingsState& State() { return Engine::World::Current().Context<RemoteSettingsState>(); }
+RemoteSettingsState& Remote() { return Engine::World::Current().Context<RemoteSettingsState>(); }
 
 // Line and column (both from 1) of the byte at `offset`.
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset) {
@@ -74,7 +74,7 @@ std::optional<json> ParseObject(std::string_view text, const std::string& source
 
 // Reads the remembered file into the values; returns the response code.
 int ReadFile() {
-    RemoteSettingsState& s = State();
+    RemoteSettingsState& s = Remote();
     if (s.file.empty()) return RemoteSettingsService::c_ResponseNotFound;
     std::error_code ec;
     const auto status = std::filesystem::status(s.file, ec);
@@ -93,7 +93,7 @@ int ReadFile() {
 }
 
 const json* Find(std::string_view key) {
-    const json& values = State().values;
+    const json& values = Remote().values;
     const auto it = values.find(std::string(key));
     return it == values.end() ? nullptr : &*it;
 }
@@ -114,12 +114,12 @@ void Notify(const std::vector<Listener>& listeners, const char* what, Args... ar
 }  // namespace
 
 void RemoteSettingsService::Load(const std::filesystem::path& file) {
-    State().file = file;
+    Remote().file = file;
     ReadFile();
 }
 
 void RemoteSettingsService::Fetch() {
-    RemoteSettingsState& s = State();
+    RemoteSettingsState& s = Remote();
     Notify(s.beforeFetch, "before-fetch");
     const json before = s.values;
     const int response = ReadFile();
@@ -160,24 +160,24 @@ std::string RemoteSettingsService::GetString(std::string_view key, std::string_v
 bool RemoteSettingsService::HasKey(std::string_view key) { return Find(key) != nullptr; }
 
 void RemoteSettingsService::AddBeforeFetchFromServerListener(std::function<void()> listener) {
-    State().beforeFetch.push_back(std::move(listener));
+    Remote().beforeFetch.push_back(std::move(listener));
 }
 
 void RemoteSettingsService::AddSettingsUpdatedListener(std::function<void()> listener) {
-    State().updated.push_back(std::move(listener));
+    Remote().updated.push_back(std::move(listener));
 }
 
 void RemoteSettingsService::AddSettingsCompletedListener(CompletedListener listener) {
-    State().completed.push_back(std::move(listener));
+    Remote().completed.push_back(std::move(listener));
 }
 
 bool RemoteSettingsService::SetValuesForTests(std::string_view jsonText) {
     auto parsed = ParseObject(jsonText, "test values");
     if (!parsed) return false;
-    State().values = std::move(*parsed);
+    Remote().values = std::move(*parsed);
     return true;
 }
 
-void RemoteSettingsService::Reset() { State() = RemoteSettingsState{}; }
+void RemoteSettingsService::Reset() { Remote() = RemoteSettingsState{}; }
 
 }  // namespace Korvan::Services

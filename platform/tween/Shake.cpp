@@ -9,7 +9,7 @@ using Engine::Quaternion;
 using Engine::Vector3;
 
 // splitmix32-style mixer: good spread from neighbouring inputs.
-uint32_t Mix(uint32_t x) {
+uint32_t Scramble(uint32_t x) {
     x += 0x9E3779B9u;
     x ^= x >> 16;
     x *= 0x85EBCA6Bu;
@@ -22,8 +22,8 @@ uint32_t Mix(uint32_t x) {
 float Unit(uint32_t h) { return static_cast<float>(h >> 8) * (1.0f / 16777216.0f); }
 
 Vector3 RandomDirection(uint32_t h) {
-    float z = Unit(Mix(h)) * 2.0f - 1.0f;
-    float a = Unit(Mix(h ^ 0x68E31DA4u)) * 2.0f * Engine::Mathf::PI;
+    float z = Unit(Scramble(h)) * 2.0f - 1.0f;
+    float a = Unit(Scramble(h ^ 0x68E31DA4u)) * 2.0f * Engine::Mathf::PI;
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     return {r * std::cos(a), r * std::sin(a), z};
 }
@@ -40,10 +40,10 @@ Vector3 ShakePath::Point(int i) const {
     // to `randomness` degrees about a random axis.
     Vector3 base = RandomDirection(seed);
     if (i % 2 == 1) base = -base;
-    uint32_t h = Mix(seed ^ Mix(static_cast<uint32_t>(i)));
+    uint32_t h = Scramble(seed ^ Scramble(static_cast<uint32_t>(i)));
     Vector3 axis = Vector3::Cross(base, RandomDirection(h));
     if (axis.SqrMagnitude() < 1e-8f) axis = Vector3::Cross(base, std::fabs(base.y) < 0.9f ? Vector3::Up() : Vector3::Right());
-    float angle = (Unit(Mix(h + 0x5BD1E995u)) * 2.0f - 1.0f) * std::clamp(randomness, 0.0f, 180.0f);
+    float angle = (Unit(Scramble(h + 0x5BD1E995u)) * 2.0f - 1.0f) * std::clamp(randomness, 0.0f, 180.0f);
     Vector3 dir = Quaternion::AngleAxis(angle, axis) * base;
     float amplitude = fadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(count) : 1.0f;
     return dir * amplitude;

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/vendor/WireLog.h"
+
 namespace Korvan::Vendor {
-namespace {
-template <class P>
-std::string Described(const std::shared_ptr<P>& callback) {
-    return callback ? "callback" : "null";
-}
-}  // namespace
 
 void RecordingMiMo::On(const std::string& call, Step step) {
     std::lock_guard<std::mutex> lock(m_Mutex);
@@ -66,7 +62,7 @@ std::shared_ptr<IRewardCallback> RecordingMiMo::RewardCallback() const {
 }
 
 void RecordingMiMo::InitAdSDK(const std::string& appId, std::shared_ptr<IAdSDKCallback> callback, bool flag) {
-    std::string described = Described(callback);
+    std::string described = DescribeCallback(callback);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Sdk = std::move(callback);
@@ -75,7 +71,7 @@ void RecordingMiMo::InitAdSDK(const std::string& appId, std::shared_ptr<IAdSDKCa
 }
 
 void RecordingMiMo::InitBanner(const std::string& unitId, bool top, std::shared_ptr<IBannerCallback> callback) {
-    std::string described = Described(callback);
+    std::string described = DescribeCallback(callback);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Units["Banner"] = std::move(callback);
@@ -84,7 +80,7 @@ void RecordingMiMo::InitBanner(const std::string& unitId, bool top, std::shared_
 }
 
 void RecordingMiMo::InitInterstitial(const std::string& unitId, std::shared_ptr<IInterstitialCallback> callback) {
-    std::string described = Described(callback);
+    std::string described = DescribeCallback(callback);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Units["Interstitial"] = std::move(callback);
@@ -93,7 +89,7 @@ void RecordingMiMo::InitInterstitial(const std::string& unitId, std::shared_ptr<
 }
 
 void RecordingMiMo::InitReward(const std::string& unitId, std::shared_ptr<IRewardCallback> callback) {
-    std::string described = Described(callback);
+    std::string described = DescribeCallback(callback);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Units["Reward"] = callback;
@@ -103,7 +99,7 @@ void RecordingMiMo::InitReward(const std::string& unitId, std::shared_ptr<IRewar
 }
 
 void RecordingMiMo::InitAppOpen(const std::string& unitId, std::shared_ptr<IAppOpenCallback> callback) {
-    std::string described = Described(callback);
+    std::string described = DescribeCallback(callback);
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Units["AppOpen"] = std::move(callback);

@@ -7,10 +7,6 @@ namespace Korvan::Vendor {
 
 namespace {
 int Index(VendorFormat f) { return static_cast<int>(f); }
-template <class P>
-const char* Described(const std::shared_ptr<P>& p) {
-    return p ? "callback" : "null";
-}
 }  // namespace
 
 const char* ToString(VendorFormat format) {
@@ -142,7 +138,7 @@ double SimulatedVendor::LatencyRoll() {
 // --- The ad bridge ------------------------------------------------------------------------------
 
 void SimulatedVendor::InitAdSDK(const std::string& appId, std::shared_ptr<IAdSDKCallback> callback, bool flag) {
-    nlohmann::json args = {{"appId", appId}, {"callback", Described(callback)}, {"flag", flag}};
+    nlohmann::json args = {{"appId", appId}, {"callback", DescribeCallback(callback)}, {"flag", flag}};
     Call("InitAdSDK", std::nullopt, std::move(args), [this, callback] {
         if (!callback) return;
         At(0.2, [this, callback] {
@@ -168,22 +164,22 @@ void SimulatedVendor::InitUnit(VendorFormat format, const std::string& unitId, s
 }
 
 void SimulatedVendor::InitBanner(const std::string& unitId, bool top, std::shared_ptr<IBannerCallback> callback) {
-    nlohmann::json args = {{"unitId", unitId}, {"top", top}, {"callback", Described(callback)}};
+    nlohmann::json args = {{"unitId", unitId}, {"top", top}, {"callback", DescribeCallback(callback)}};
     InitUnit(VendorFormat::Banner, unitId, callback, top, std::move(args));
 }
 
 void SimulatedVendor::InitInterstitial(const std::string& unitId, std::shared_ptr<IInterstitialCallback> callback) {
-    nlohmann::json args = {{"unitId", unitId}, {"callback", Described(callback)}};
+    nlohmann::json args = {{"unitId", unitId}, {"callback", DescribeCallback(callback)}};
     InitUnit(VendorFormat::Interstitial, unitId, callback, false, std::move(args));
 }
 
 void SimulatedVendor::InitReward(const std::string& unitId, std::shared_ptr<IRewardCallback> callback) {
-    nlohmann::json args = {{"unitId", unitId}, {"callback", Described(callback)}};
+    nlohmann::json args = {{"unitId", unitId}, {"callback", DescribeCallback(callback)}};
     InitUnit(VendorFormat::Reward, unitId, callback, false, std::move(args));
 }
 
 void SimulatedVendor::InitAppOpen(const std::string& unitId, std::shared_ptr<IAppOpenCallback> callback) {
-    nlohmann::json args = {{"unitId", unitId}, {"callback", Described(callback)}};
+    nlohmann::json args = {{"unitId", unitId}, {"callback", DescribeCallback(callback)}};
     InitUnit(VendorFormat::AppOpen, unitId, callback, false, std::move(args));
 }
 
@@ -283,7 +279,7 @@ VendorScreen SimulatedVendor::Screen() const {
 // --- The consent dialog ---------------------------------------------------------------------------
 
 void SimulatedVendor::ShowDialog(std::shared_ptr<IPrivacyCallback> callback) {
-    Call("ShowDialog", std::nullopt, {{"callback", Described(callback)}}, [this, callback] {
+    Call("ShowDialog", std::nullopt, {{"callback", DescribeCallback(callback)}}, [this, callback] {
         std::optional<bool> stored;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
@@ -326,7 +322,7 @@ void SimulatedVendor::Init() { Call("Init", std::nullopt, nlohmann::json::object
 void SimulatedVendor::OnUserAgreed() { Call("OnUserAgreed", std::nullopt, nlohmann::json::object(), [] {}); }
 
 void SimulatedVendor::OnStartLogin(std::shared_ptr<ILoginCallback> callback) {
-    Call("OnStartLogin", std::nullopt, {{"callback", Described(callback)}}, [this, callback] {
+    Call("OnStartLogin", std::nullopt, {{"callback", DescribeCallback(callback)}}, [this, callback] {
         if (!callback) return;
         const uint32_t session = m_Random();
         At(0.3, [this, callback, session] {
@@ -345,7 +341,7 @@ void SimulatedVendor::OnStartLogin(std::shared_ptr<ILoginCallback> callback) {
 }
 
 void SimulatedVendor::OnAppExit(std::shared_ptr<IExitCallback> callback) {
-    Call("OnAppExit", std::nullopt, {{"callback", Described(callback)}}, [this, callback] {
+    Call("OnAppExit", std::nullopt, {{"callback", DescribeCallback(callback)}}, [this, callback] {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_ExitCallback = callback;
         m_Screen.exitDialog = true;

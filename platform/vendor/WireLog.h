@@ -7,12 +7,19 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace Korvan::Vendor {
+
+// How a callback argument shows in a log: whether there is one, never what it is.
+template <class P>
+const char* DescribeCallback(const std::shared_ptr<P>& callback) {
+    return callback ? "callback" : "null";
+}
 
 struct WireLogEntry {
     double t = 0;

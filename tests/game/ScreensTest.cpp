@@ -19,22 +19,16 @@
 #include "platform/render/TextRaster.h"
 #include "platform/services/HapticsService.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/UiLookup.h"
 
 using namespace Korvan;
 using Essential::GameState;
 using Essential::GameStateInfo;
 using Essential::Score;
 
+using Testing::Named;
+
 namespace {
-Engine::Entity* Named(const std::string& name, Engine::Entity* under = nullptr) {
-    for (auto* c : Engine::World::Current().FindObjectsOfType<Engine::RectTransform>(true)) {
-        Engine::Entity& e = c->GetEntity();
-        if (e.Name() != name) continue;
-        for (Engine::Transform* t = &e.GetTransform(); t; t = t->Parent())
-            if (!under || &t->GetEntity() == under) return &e;
-    }
-    return nullptr;
-}
 std::string TextOf(Engine::Entity* e) {
     auto* t = e ? e->GetComponentInChildren<Engine::Text>(true) : nullptr;
     return t ? t->text() : "<none>";

@@ -18,17 +18,15 @@
 #include "platform/render/Window.h"
 #include "tests/game/GameWorld.h"
 #include "tests/support/OffscreenWindow.h"
+#include "tests/support/UiLookup.h"
 
 using namespace Korvan;
 using Essential::GameState;
 using Essential::GameStateInfo;
 
+using Testing::Named;
+
 namespace {
-Engine::Entity* Named(const std::string& name) {
-    for (auto* c : Engine::World::Current().FindObjectsOfType<Engine::RectTransform>(true))
-        if (c->GetEntity().Name() == name) return &c->GetEntity();
-    return nullptr;
-}
 Engine::Vector2 CentreOnScreen(Engine::Entity& e) {
     auto* canvas = Engine::World::Current().FindObjectOfType<Engine::Canvas>();
     auto corners = Render::UiSystem::Get().ScreenCorners(*e.GetComponent<Engine::RectTransform>(), *canvas);

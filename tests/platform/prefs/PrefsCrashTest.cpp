@@ -18,15 +18,15 @@
 namespace Korvan::Engine {
 namespace {
 
-constexpr const char* c_Key = "SucceedLevelIndexKey";
+constexpr const char* c_LevelKey = "SucceedLevelIndexKey";
 constexpr int c_Kills = 300;
 
 // Child: counts on from the stored value, reporting each value on `out` after its Set returned.
 [[noreturn]] void RunWriter(const std::filesystem::path& file, int out) {
     alarm(10);  // never outlive a broken parent
     Prefs::Open(file);
-    for (int32_t value = Prefs::GetInt(c_Key, 0) + 1;; ++value) {
-        Prefs::SetInt(c_Key, value);
+    for (int32_t value = Prefs::GetInt(c_LevelKey, 0) + 1;; ++value) {
+        Prefs::SetInt(c_LevelKey, value);
         if (write(out, &value, sizeof value) != sizeof value) _exit(2);
     }
 }
@@ -100,8 +100,8 @@ TEST(PrefsCrash, KilledWriterLeavesTheLastOrNextCommittedValue) {
         Debug::Clear();
         ASSERT_TRUE(Prefs::Open(file));
         EXPECT_EQ(Debug::Count(LogType::Error), 0) << "round " << round;
-        const bool has = Prefs::HasKey(c_Key);
-        const int32_t stored = Prefs::GetInt(c_Key, -1);
+        const bool has = Prefs::HasKey(c_LevelKey);
+        const int32_t stored = Prefs::GetInt(c_LevelKey, -1);
         Prefs::Close();
 
         if (has) everCommitted = true;
