@@ -57,7 +57,7 @@ PlayRecord PlayLevelOnce(const PlayTask& task, const std::filesystem::path& cont
     long startFrame = -1, endFrame = -1;
     std::string cause;
     Bot bot(task.seed);
-    BotPlayResult run = PlayWithBot(world, bot, 1, {}, [&](const BotPlayResult& sofar) {
+    auto onFrame = [&](const BotPlayResult& sofar) {
         const GameState state = Essential::GameStateInfo::Singleton().State;
         if (startFrame < 0 && state == GameState::Playing) startFrame = sofar.frames;
         if (endFrame < 0 && (state == GameState::Lose || state == GameState::Win || state == GameState::Over ||
@@ -65,7 +65,25 @@ PlayRecord PlayLevelOnce(const PlayTask& task, const std::filesystem::path& cont
             endFrame = sofar.frames;
             if (state == GameState::Lose || state == GameState::Over) cause = BombCause(world);
         }
-    });
+    };
+    // PlayWithBot's loop for one level, except that it stops on the tick the result is final
+    // rather than stepping one more frame (the first of the level the restart loads again).
+    BotPlayResult run;
+    while (run.frames < c_MaxFramesPerLevel && !world.QuitRequested()) {
+        bot.Tick();
+        if (std::vector<LevelResult> done = bot.Consume(); !done.empty()) {
+            run.levels = std::move(done);
+            break;
+        }
+        world.Step(c_HeadlessFrame);
+        ++run.frames;
+        if (bot.Stalled()) {
+            run.stalled = true;
+            run.reason = bot.StallReason();
+            break;
+        }
+        onFrame(run);
+    }
     if (run.levels.empty()) {
         record.lossCause = run.stalled ? run.reason : "no end within " + std::to_string(run.frames) + " frames";
         return record;

@@ -133,24 +133,33 @@ void Bot::Tick() {
     }
 }
 
+// One walk over the active entities fills all four lists, each in the order FindObjectsOfType
+// gives (the order feeds the sums that pick the target).
 void Bot::Refresh() {
-    auto& world = Engine::World::Current();
     m_Balloons.clear();
-    for (auto* b : world.FindObjectsOfType<Game::BalloonBehaviour>()) m_Balloons.emplace_back(b);
     m_Bombs.clear();
-    for (auto* b : world.FindObjectsOfType<Game::BombBehaviour>()) m_Bombs.emplace_back(b);
     m_Stars.clear();
-    for (auto* s : world.FindObjectsOfType<Game::EndStarModel>()) m_Stars.emplace_back(s);
     m_Platforms.clear();
-    for (auto* p : world.FindObjectsOfType<Game::EndPlatformScoreBehaviour>()) m_Platforms.emplace_back(p);
+    for (Engine::Entity* root : Engine::World::Current().AllRootEntities()) Collect(*root);
     m_FramesSinceRefresh = 0;
 }
 
-float Bot::ChooseTargetX(Engine::Vector3 pin) const {
-    struct Thing {
-        float x, y, radius, value;
-    };
-    std::vector<Thing> things;
+void Bot::Collect(const Engine::Entity& entity) {
+    if (!entity.ActiveInHierarchy()) return;
+    for (const auto& owned : entity.Components()) {
+        Engine::Component* c = owned.get();
+        if (!c || c->IsDestroyPending()) continue;
+        if (auto* b = entity.As<Game::BalloonBehaviour>(c)) m_Balloons.emplace_back(b);
+        if (auto* b = entity.As<Game::BombBehaviour>(c)) m_Bombs.emplace_back(b);
+        if (auto* s = entity.As<Game::EndStarModel>(c)) m_Stars.emplace_back(s);
+        if (auto* p = entity.As<Game::EndPlatformScoreBehaviour>(c)) m_Platforms.emplace_back(p);
+    }
+    for (const Engine::Transform* child : entity.GetTransform().Children()) Collect(child->GetEntity());
+}
+
+float Bot::ChooseTargetX(Engine::Vector3 pin) {
+    std::vector<Thing>& things = m_Things;
+    things.clear();
     auto inWindow = [&](float y) { return y <= pin.y + 0.2f && y >= pin.y - c_Lookahead; };
     for (const auto& b : m_Balloons) {
         if (!b || !b->GetEntity().ActiveInHierarchy() || b->IsExploded() || !b->BalloonModelBehaviour) continue;

@@ -13,6 +13,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
+namespace Korvan::Engine {
+class Entity;
+}  // namespace Korvan::Engine
+
 namespace Korvan::Game {
 class BalloonBehaviour;
 class BombBehaviour;
@@ -60,8 +64,14 @@ private:
     void Send(const TapeEvent& e);
     void Steer();
     void Refresh();
-    float ChooseTargetX(Engine::Vector3 pin) const;
+    void Collect(const Engine::Entity& entity);
+    float ChooseTargetX(Engine::Vector3 pin);
     LevelResult Tally() const;
+
+    // What ChooseTargetX weighs: a place to reach (value > 0) or to avoid (value < 0).
+    struct Thing {
+        float x, y, radius, value;
+    };
 
     std::mt19937 m_Random;
     double m_TouchAt = -1;  // when the first touch of the ready level comes
@@ -81,6 +91,7 @@ private:
     std::vector<Engine::Ref<Game::BombBehaviour>> m_Bombs;
     std::vector<Engine::Ref<Game::EndStarModel>> m_Stars;
     std::vector<Engine::Ref<Game::EndPlatformScoreBehaviour>> m_Platforms;
+    std::vector<Thing> m_Things;  // kept between frames for its storage
 };
 
 }  // namespace Korvan::App
