@@ -10,14 +10,10 @@
 #include <thread>
 
 #include "app/BotPlay.h"
-#include "app/RunSeed.h"
-#include "content/Startup.h"
 #include "essential/GameStateInfo.h"
 #include "game/BombBehaviour.h"
-#include "platform/engine/Prefs.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
-#include "platform/services/AnalyticsService.h"
 
 namespace Korvan::App {
 
@@ -44,13 +40,10 @@ std::string BombCause(Engine::World& world) {
 
 PlayRecord PlayLevelOnce(const PlayTask& task, const std::filesystem::path& contentDir) {
     Engine::World world;
-    SeedRun(task.seed);
-    Engine::Prefs::OpenInMemory();
-    Services::AnalyticsService::OpenInMemory();
-    Engine::Prefs::SetInt("SucceedLevelIndexKey", task.level - 1);
-    Engine::Screen::SetSize(1080, 1920);
-    Content::ConfigureWorld(world, {contentDir});
-    world.Boot();
+    BootHeadlessGame(world, {.seed = task.seed,
+                             .contentDir = contentDir,
+                             .succeededLevels = task.level - 1,
+                             .beforeBoot = [](Engine::World&) { Engine::Screen::SetSize(1080, 1920); }});
 
     PlayRecord record;
     record.level = task.level;
@@ -66,24 +59,8 @@ PlayRecord PlayLevelOnce(const PlayTask& task, const std::filesystem::path& cont
             if (state == GameState::Lose || state == GameState::Over) cause = BombCause(world);
         }
     };
-    // PlayWithBot's loop for one level, except that it stops on the tick the result is final
-    // rather than stepping one more frame (the first of the level the restart loads again).
-    BotPlayResult run;
-    while (run.frames < c_MaxFramesPerLevel && !world.QuitRequested()) {
-        bot.Tick();
-        if (std::vector<LevelResult> done = bot.Consume(); !done.empty()) {
-            run.levels = std::move(done);
-            break;
-        }
-        world.Step(c_HeadlessFrame);
-        ++run.frames;
-        if (bot.Stalled()) {
-            run.stalled = true;
-            run.reason = bot.StallReason();
-            break;
-        }
-        onFrame(run);
-    }
+    // The first frame of the level the restart loads again is no part of this play.
+    BotPlayResult run = PlayWithBot(world, bot, 1, {}, onFrame, BotPlayEnd::OnLastResult);
     if (run.levels.empty()) {
         record.lossCause = run.stalled ? run.reason : "no end within " + std::to_string(run.frames) + " frames";
         return record;

@@ -25,17 +25,22 @@ BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<
 }
 
 BotPlayResult PlayWithBot(Engine::World& world, Bot& bot, int levels, const std::function<void(const LevelResult&)>& onLevel,
-                          const std::function<void(const BotPlayResult&)>& onFrame) {
+                          const std::function<void(const BotPlayResult&)>& onFrame, BotPlayEnd end) {
     BotPlayResult result;
-    const long maxFrames = static_cast<long>(c_MaxFramesPerLevel) * levels;
-    while (static_cast<int>(result.levels.size()) < levels && result.frames < maxFrames && !world.QuitRequested()) {
-        bot.Tick();
-        world.Step(c_HeadlessFrame);
-        ++result.frames;
+    auto takeResults = [&] {
         for (const LevelResult& r : bot.Consume()) {
             result.levels.push_back(r);
             if (onLevel) onLevel(r);
         }
+        return static_cast<int>(result.levels.size()) >= levels;
+    };
+    const long maxFrames = static_cast<long>(c_MaxFramesPerLevel) * levels;
+    while (static_cast<int>(result.levels.size()) < levels && result.frames < maxFrames && !world.QuitRequested()) {
+        bot.Tick();
+        if (end == BotPlayEnd::OnLastResult && takeResults()) break;
+        world.Step(c_HeadlessFrame);
+        ++result.frames;
+        takeResults();
         if (bot.Stalled()) {
             result.stalled = true;
             result.reason = bot.StallReason();

@@ -33,12 +33,17 @@ struct HeadlessGame {
 };
 void BootHeadlessGame(Engine::World& world, const HeadlessGame& game);
 
+// Where a play ends once the last level has its result: after the frame that follows (the first
+// of the level the restart loads, which runs and replays record), or on the bot's tick that gives
+// the result (for tools that only want the results).
+enum class BotPlayEnd { AfterNextFrame, OnLastResult };
+
 // Plays until `levels` are finished, the bot stalls, the world quits or the frame budget is
 // spent. `onLevel` (may be empty) hears each level as it ends; `onFrame` after every frame.
 BotPlayResult PlayWithBot(Engine::World& world, int levels, const std::function<void(const LevelResult&)>& onLevel = {},
                           const std::function<void(const BotPlayResult&)>& onFrame = {});
 // The same with a bot of the caller's (one whose inputs are recorded, say).
 BotPlayResult PlayWithBot(Engine::World& world, Bot& bot, int levels, const std::function<void(const LevelResult&)>& onLevel,
-                          const std::function<void(const BotPlayResult&)>& onFrame);
+                          const std::function<void(const BotPlayResult&)>& onFrame, BotPlayEnd end = BotPlayEnd::AfterNextFrame);
 
 }  // namespace Korvan::App
