@@ -19,14 +19,17 @@ echo "== normal build"
 # Optimised without debug information: it compiles a fifth faster, and the sanitizer builds below
 # carry the debug information that a failure's stack trace needs.
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+# The sanitizer builds compile as unity builds (several sources of a target as one): on two cores
+# they take two thirds of the time. The normal build above stays one source at a time, so a
+# source that leans on another's includes still fails there.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 # Mesa's software renderer draws on the calling thread (LP_NUM_THREADS=0): LeakSanitizer's check at
 # exit can crash while llvmpipe's worker threads are still winding down.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp LP_NUM_THREADS=0 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp LP_NUM_THREADS=0 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 echo "== ThreadSanitizer build (code that other threads call: the ad bridge's callbacks, two worlds on two threads, asset jobs)"
 tsan_tests=(korvan_ads_tests korvan_app_tests korvan_kit_ui_tests korvan_kit_extensions_tests)
-cmake -S . -B build/tsan -G Ninja -DKORVAN_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVAN_TSAN=ON -DKORVAN_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build/tsan -G Ninja -DKORVAN_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DKORVAN_TSAN=ON -DKORVAN_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/tsan -j "$jobs" --target "${tsan_tests[@]}"
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen \
     ctest --test-dir build/tsan -j "$jobs" --output-on-failure --timeout 600 -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"

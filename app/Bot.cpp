@@ -136,12 +136,16 @@ void Bot::Tick() {
 // One walk over the active entities fills all four lists, each in the order FindObjectsOfType
 // gives (the order feeds the sums that pick the target).
 void Bot::Refresh() {
+    m_FramesSinceRefresh = 0;
+    Engine::World& world = Engine::World::Current();
+    if (&world == m_RefreshedWorld && world.StructureVersion() == m_RefreshedStructure) return;  // a walk finds the same
+    m_RefreshedWorld = &world;
+    m_RefreshedStructure = world.StructureVersion();
     m_Balloons.clear();
     m_Bombs.clear();
     m_Stars.clear();
     m_Platforms.clear();
-    for (Engine::Entity* root : Engine::World::Current().AllRootEntities()) Collect(*root);
-    m_FramesSinceRefresh = 0;
+    for (Engine::Entity* root : world.AllRootEntities()) Collect(*root);
 }
 
 void Bot::Collect(const Engine::Entity& entity) {

@@ -15,6 +15,7 @@
 
 namespace Korvan::Engine {
 class Entity;
+class World;
 }  // namespace Korvan::Engine
 
 namespace Korvan::Game {
@@ -92,6 +93,9 @@ private:
     std::vector<Engine::Ref<Game::EndStarModel>> m_Stars;
     std::vector<Engine::Ref<Game::EndPlatformScoreBehaviour>> m_Platforms;
     std::vector<Thing> m_Things;  // kept between frames for its storage
+    // The world and its structure at the last walk (the lists stand while neither changed).
+    const Engine::World* m_RefreshedWorld = nullptr;
+    uint64_t m_RefreshedStructure = 0;
 };
 
 }  // namespace Korvan::App

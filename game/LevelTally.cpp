@@ -8,11 +8,11 @@ namespace Korvan::Game {
 LevelTally CountLevel() {
     LevelTally t;
     auto& world = Engine::World::Current();
-    for (auto* b : world.FindObjectsOfType<BalloonBehaviour>(true))
+    for (auto* b : world.ObjectsOfType<BalloonBehaviour>(true))
         if (b->IsExploded() && !b->IsReplacedByBomb()) ++t.balloons;
-    for (auto* s : world.FindObjectsOfType<EndStarModel>(true))
+    for (auto* s : world.ObjectsOfType<EndStarModel>(true))
         if (s->m_IsTriggerEntered) ++t.stars;
-    for (auto* p : world.FindObjectsOfType<EndPlatformScoreBehaviour>(true))
+    for (auto* p : world.ObjectsOfType<EndPlatformScoreBehaviour>(true))
         if (p->m_IsTriggerEntered) t.multiplier = p->Score();
     return t;
 }

@@ -16,7 +16,7 @@ float HalfHeight(const Camera& c, float depth) {
 
 Camera* Camera::main() {
     if (!World::HasCurrent()) return nullptr;
-    for (Camera* c : World::Current().FindObjectsOfType<Camera>())
+    for (Camera* c : World::Current().ObjectsOfType<Camera>())
         if (c->Enabled() && c->GetEntity().Tag() == c_MainCameraTag) return c;
     return nullptr;
 }

@@ -132,7 +132,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
-    GetEntity().GetWorld().NoteLayoutChange();
+    GetEntity().GetWorld().NoteStructureChange();
 }
 
 Transform* Transform::Find(std::string_view name) const {

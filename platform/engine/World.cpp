@@ -200,7 +200,7 @@ void World::DoSceneLoad(int buildIndex) {
 // --- Objects ----------------------------------------------------------------------------------
 
 Entity* World::CreateEntity(std::string name, Transform* parent) {
-    NoteLayoutChange();
+    NoteStructureChange();
     std::unique_ptr<Entity> owned(new Entity());
     owned->m_World = this;
     owned->m_TypeMatches = &m_ComponentTypes;
@@ -326,7 +326,7 @@ Entity* World::Instantiate(const Entity& original, Vector3 position, Quaternion 
 
 void World::Destroy(Object* o) {
     if (!o || o->m_DestroyPending || o->m_Destroyed) return;
-    NoteLayoutChange();
+    NoteStructureChange();
     if (auto* e = dynamic_cast<Entity*>(o)) {
         // The whole subtree is pending from now on.
         std::vector<Entity*> stack{e};
@@ -361,7 +361,7 @@ void World::DestroyImmediate(Object* o) {
 
 void World::FlushDestroyed() {
     if (m_DestroyQueue.empty()) return;
-    NoteLayoutChange();
+    NoteStructureChange();
     // Phase 1: notify. Handlers may destroy more; those join this flush.
     std::vector<Object*> all;
     std::vector<Entity*> entities;
@@ -485,7 +485,7 @@ void World::DestroyEntityTree(Entity& e) {
 // --- Lifecycle -------------------------------------------------------------------------------
 
 void World::OnComponentAttached(Component& c) {
-    NoteLayoutChange();
+    NoteStructureChange();
     if (!c.m_Entity->m_ActiveInHierarchy) return;
     if (m_WakeBatchDepth > 0)
         m_WakeBatch.push_back(&c);
@@ -537,7 +537,7 @@ void World::Register(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    NoteLayoutChange();
+    NoteStructureChange();
     if (!c.m_Entity->m_ActiveInHierarchy || c.m_DestroyPending) return;
     if (c.m_Enabled) {
         if (!c.m_Awoken)
@@ -560,7 +560,7 @@ void World::RefreshActive(Entity& e, bool parentActive, std::vector<Component*>&
 }
 
 void World::OnActiveChanged(Entity& e) {
-    NoteLayoutChange();
+    NoteStructureChange();
     Transform* parent = e.m_Transform->m_Parent;
     bool parentActive = parent ? parent->GetEntity().m_ActiveInHierarchy : e.m_Scene != c_TemplateScene;
     std::vector<Component*> woken, slept;

@@ -174,6 +174,19 @@ public:
             for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
+    // FindObjectsOfType's answer, in its order, kept until the structure changes: for what
+    // searches the scene every frame. The list belongs to the world and holds until the next
+    // structure change.
+    template <class T>
+    const std::vector<T*>& ObjectsOfType(bool includeInactive = false) {
+        auto& cache = Context<ObjectsOfTypeCache<T>>();
+        const int i = includeInactive ? 1 : 0;
+        if (cache.version[i] != m_StructureVersion) {
+            cache.found[i] = FindObjectsOfType<T>(includeInactive);
+            cache.version[i] = m_StructureVersion;
+        }
+        return cache.found[i];
+    }
     size_t EntityCount() const { return m_Entities.size(); }
     // Transform versions rise across the whole world, so a child can compare with its parents.
     uint64_t NextTransformVersion() { return ++m_TransformVersion; }
@@ -182,6 +195,14 @@ public:
     // transform the layout reads moved. The canvas system skips laying out while it stands still.
     uint64_t LayoutVersion() const { return m_LayoutVersion; }
     void NoteLayoutChange() { ++m_LayoutVersion; }
+    // Rises whenever what a search of the scene finds may have changed: an entity or component
+    // made or destroyed (from the call on), switched on or off, re-parented or reordered. Each
+    // is a layout change too.
+    uint64_t StructureVersion() const { return m_StructureVersion; }
+    void NoteStructureChange() {
+        ++m_StructureVersion;
+        ++m_LayoutVersion;
+    }
 
     // --- Systems ----------------------------------------------------------------------------
     template <class T>
@@ -271,6 +292,12 @@ private:
     bool m_ShuttingDown = false;
     uint64_t m_TransformVersion = 0;
     uint64_t m_LayoutVersion = 0;
+    uint64_t m_StructureVersion = 0;
+    template <class T>
+    struct ObjectsOfTypeCache {
+        uint64_t version[2] = {~uint64_t{0}, ~uint64_t{0}};  // active only, and with the inactive
+        std::vector<T*> found[2];
+    };
     std::vector<std::unique_ptr<ContextBase>> m_Contexts;  // in order of creation
     std::vector<void*> m_ContextSlots;                     // by type slot
     std::vector<void*> m_SystemSlots;                      // by type slot

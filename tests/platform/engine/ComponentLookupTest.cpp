@@ -1,6 +1,10 @@
 // Component look-ups by type: exact types, base classes, interfaces, across entities and worlds.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -106,5 +110,41 @@ TEST(ComponentLookupWorldsTest, EachWorldLearnsTheSameAnswers) {
         auto* ball = e->AddComponent<Ball>();
         EXPECT_EQ(e->GetComponent<Shape>(), ball);
         EXPECT_EQ(e->GetComponent<Square>(), nullptr);
+    }
+}
+
+// The kept answer of ObjectsOfType must equal a fresh search after every kind of change that
+// can alter what a search finds, for the active-only and the with-inactive search alike.
+TEST_F(ComponentLookupTest, KeptObjectsOfTypeEqualAFreshSearchAfterEveryStructureChange) {
+    Entity* a = Entity::Create("a");
+    a->AddComponent<Round>();
+    Entity* b = Entity::Create("b");
+    Entity* child = Entity::Create("child", &b->GetTransform());
+    child->AddComponent<Ball>();
+    Entity* other = Entity::Create("other", &b->GetTransform());
+    other->AddComponent<Round>();
+    Round* late = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a component added", [&] { late = a->AddComponent<Round>(); }},
+        {"an entity made with one", [&] { Entity::Create("made", &a->GetTransform())->AddComponent<Ball>(); }},
+        {"children reordered", [&] { other->GetTransform().SetSiblingIndex(0); }},
+        {"an entity switched off", [&] { child->SetActive(false); }},
+        {"re-parented under an inactive one", [&] { a->GetTransform().SetParent(&child->GetTransform()); }},
+        {"switched on again", [&] { child->SetActive(true); }},
+        {"made a root again", [&] { a->GetTransform().SetParent(nullptr); }},
+        {"a component destroyed (pending)", [&] { world->Destroy(late); }},
+        {"the frame's destruction done", [&] { Frames(); }},
+        {"an entity destroyed", [&] { world->Destroy(other); }},
+        {"a clone made", [&] { Instantiate(*b); }},
+    };
+    for (const auto& [what, change] : changes) {
+        // Asked before the change, so that a stale answer would be there to be returned.
+        (void)world->ObjectsOfType<Round>();
+        (void)world->ObjectsOfType<Round>(true);
+        change();
+        SCOPED_TRACE(what);
+        EXPECT_EQ(world->ObjectsOfType<Round>(), world->FindObjectsOfType<Round>());
+        EXPECT_EQ(world->ObjectsOfType<Round>(true), world->FindObjectsOfType<Round>(true));
+        EXPECT_EQ(world->ObjectsOfType<Ball>(true), world->FindObjectsOfType<Ball>(true));
     }
 }
