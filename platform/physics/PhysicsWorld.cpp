@@ -124,10 +124,20 @@ struct EveryRay : btCollisionWorld::AllHitsRayResultCallback {
     bool hitTriggers;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms and are cleared
+// when made: megabytes written for every world, where a level meets a few dozen at once. Past a
+// pool Bullet allocates from the heap, so the size changes no result.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
