@@ -16,8 +16,22 @@ float HalfHeight(const Camera& c, float depth) {
 
 Camera* Camera::main() {
     if (!World::HasCurrent()) return nullptr;
-    for (Camera* c : World::Current().ObjectsOfType<Camera>())
-        if (c->Enabled() && c->GetEntity().Tag() == c_MainCameraTag) return c;
+    World& world = World::Current();
+    auto qualifies = [](const Camera& c) { return c.Enabled() && c.GetEntity().Tag() == c_MainCameraTag; };
+    // What a search of the scene finds: live and active in the hierarchy (templates never are).
+    auto found = [](const Camera& c) { return !c.IsDestroyPending() && c.GetEntity().ActiveInHierarchy(); };
+    // The usual case, one candidate, needs no search (a level holds thousands of entities); with
+    // several, the first in the scene's order is the one.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : world.AttachedCameras())
+        if (found(*c) && qualifies(*c)) {
+            only = c;
+            ++candidates;
+        }
+    if (candidates <= 1) return only;
+    for (Camera* c : world.ObjectsOfType<Camera>())
+        if (qualifies(*c)) return c;
     return nullptr;
 }
 

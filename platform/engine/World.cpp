@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Debug.h"
 
 namespace Korvan::Engine {
@@ -416,6 +417,7 @@ void World::FlushDestroyed() {
     }
     m_WakeBatch.erase(std::remove_if(m_WakeBatch.begin(), m_WakeBatch.end(), [](Component* c) { return c->m_DestroyPending; }),
                       m_WakeBatch.end());
+    std::erase_if(m_Cameras, [](const Camera* c) { return c->IsDestroyPending(); });
 
     // Phase 3: delete.
     std::vector<Entity*> holed;
@@ -486,6 +488,7 @@ void World::DestroyEntityTree(Entity& e) {
 
 void World::OnComponentAttached(Component& c) {
     NoteStructureChange();
+    if (auto* camera = c.m_Entity->As<Camera>(&c)) m_Cameras.push_back(camera);
     if (!c.m_Entity->m_ActiveInHierarchy) return;
     if (m_WakeBatchDepth > 0)
         m_WakeBatch.push_back(&c);

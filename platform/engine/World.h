@@ -24,6 +24,8 @@
 
 namespace Korvan::Engine {
 
+class Camera;
+
 // A piece of the platform that takes part in every frame (physics, input, tweens, renderer).
 class World;
 class WorldSystem {
@@ -188,6 +190,9 @@ public:
         return cache.found[i];
     }
     size_t EntityCount() const { return m_Entities.size(); }
+    // Every camera attached in this world and not yet destroyed, in order of attachment (on
+    // inactive entities and templates too): Camera::main looks here before it searches.
+    const std::vector<Camera*>& AttachedCameras() const { return m_Cameras; }
     // Transform versions rise across the whole world, so a child can compare with its parents.
     uint64_t NextTransformVersion() { return ++m_TransformVersion; }
     // Rises whenever what a canvas lays out may have changed: an entity or component made,
@@ -326,6 +331,7 @@ private:
     std::vector<Object*> m_DestroyQueue;
     int m_WakeBatchDepth = 0;
     std::vector<Component*> m_WakeBatch;
+    std::vector<Camera*> m_Cameras;
 
     Scheduler m_Scheduler;
     std::vector<std::unique_ptr<WorldSystem>> m_Systems;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
 #include "tests/support/TestWorld.h"
 
@@ -146,5 +147,45 @@ TEST_F(ComponentLookupTest, KeptObjectsOfTypeEqualAFreshSearchAfterEveryStructur
         EXPECT_EQ(world->ObjectsOfType<Round>(), world->FindObjectsOfType<Round>());
         EXPECT_EQ(world->ObjectsOfType<Round>(true), world->FindObjectsOfType<Round>(true));
         EXPECT_EQ(world->ObjectsOfType<Ball>(true), world->FindObjectsOfType<Ball>(true));
+    }
+}
+
+// Camera::main answers from the world's attached cameras when one qualifies; whatever the
+// cameras do, it must name the camera a search of the scene finds first.
+TEST_F(ComponentLookupTest, TheMainCameraIsTheFirstTaggedEnabledCameraASceneSearchFinds) {
+    auto searched = [&]() -> Camera* {
+        for (Camera* c : world->FindObjectsOfType<Camera>())
+            if (c->Enabled() && c->GetEntity().Tag() == Camera::c_MainCameraTag) return c;
+        return nullptr;
+    };
+    auto tagged = [](const char* name, Transform* parent = nullptr) {
+        Entity* e = Entity::Create(name, parent);
+        e->SetTag(Camera::c_MainCameraTag);
+        return e->AddComponent<Camera>();
+    };
+    Camera* first = nullptr;
+    Camera* second = nullptr;
+    Entity* holder = Entity::Create("holder");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"no camera", [] {}},
+        {"an untagged camera", [&] { Entity::Create("plain")->AddComponent<Camera>(); }},
+        {"a tagged one", [&] { first = tagged("first"); }},
+        {"a second, found first in the scene", [&] { second = tagged("second", &holder->GetTransform()); }},
+        {"the first switched off", [&] { first->GetEntity().SetActive(false); }},
+        {"the second disabled", [&] { second->SetEnabled(false); }},
+        {"the first back on", [&] { first->GetEntity().SetActive(true); }},
+        {"the second re-enabled", [&] { second->SetEnabled(true); }},
+        {"the second untagged", [&] { second->GetEntity().SetTag("Untagged"); }},
+        {"the second tagged again", [&] { second->GetEntity().SetTag(Camera::c_MainCameraTag); }},
+        {"the second's holder destroyed (pending)", [&] { world->Destroy(holder); }},
+        {"the destruction done", [&] { Frames(); }},
+        {"a tagged camera in a template", [&] { world->CreateTemplate("template")->AddComponent<Camera>()->GetEntity().SetTag(Camera::c_MainCameraTag); }},
+        {"the first destroyed (pending)", [&] { world->Destroy(&first->GetEntity()); }},
+        {"and gone", [&] { Frames(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        SCOPED_TRACE(what);
+        EXPECT_EQ(Camera::main(), searched());
     }
 }
