@@ -1,5 +1,5 @@
 #pragma once
-// Turns draw lists and canvases into GL calls: the renderer's one lit shader, its textures, the
+// Turns draw lists and canvases into GL calls: the renderer's lit shader and the sky's, its textures, the
 // GPU copies of the library meshes and of mesh data, the text raster and the offscreen target a
 // frame may be drawn into (multisampled, resolved for reading back). All state changes go through one DrawStateSetter. Needs the window's GL context to be
 // current from construction to destruction.
@@ -65,6 +65,7 @@ private:
                                      const Engine::RichTextSprites* sprites = nullptr);
 
     ShaderProgram m_Shader;
+    std::unique_ptr<ShaderProgram> m_SkyShader;  // made by the first sky drawn
     DrawStateSetter m_State;
     FrameBuffer m_Target;
     std::unique_ptr<ResolvePass> m_Resolve;  // made by the first frame with samples
