@@ -175,6 +175,21 @@ TEST_F(RenderTest, SkyIsAGradientWhoseHazeScrollsWithTheCameraAtItsParallax) {
     }
 }
 
+TEST_F(RenderTest, MeshesOverASkyKeepTheirOwnColourAndShading) {
+    Camera* cam = OrthoCamera();
+    auto* sky = cam->GetEntity().AddComponent<Render::SkyGradient>();
+    sky->top = sky->bottom = {0, 0.6f, 0, 1};
+    Mesh("Sphere", Color::Red());
+    const Screenshot shot = Draw();
+    // The sky has a program of its own: the sphere after it is drawn lit, in red, and only it.
+    const Screenshot::Rgba centre = shot.PixelAtScreen(c_CentreX, c_CentreY);
+    EXPECT_TRUE(IsRed(centre)) << int(centre.r) << " " << int(centre.g) << " " << int(centre.b);
+    const Screenshot::Rgba rim = shot.PixelAtScreen(c_CentreX + 44, c_CentreY);
+    EXPECT_TRUE(IsRed(rim) && rim.r < centre.r) << "the rim is shaded darker: " << int(rim.r) << " vs " << int(centre.r);
+    const Screenshot::Rgba outside = shot.PixelAtScreen(c_CentreX + 60, c_CentreY);
+    EXPECT_TRUE(outside.g > 100 && outside.r < 20 && outside.b < 20) << int(outside.r) << " " << int(outside.g) << " " << int(outside.b);
+}
+
 TEST_F(RenderTest, WorldTextShowsInFrontOfAMeshNearerTheCamera) {
     OrthoCamera(5, Color::Black());
     Mesh("Cube", Color::Red(), {0, 0, -2}, 3.0f);  // between the camera and the text
