@@ -226,15 +226,27 @@ void GlPass::BeginFrame(FrameTarget target, int width, int height, int samples, 
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // our meshes wind clockwise as seen from outside (left-handed world)
     m_State.Invalidate();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the frame stays opaque
+    // The clear waits for the first draw: a sky in front of everything makes it needless.
+    m_Background = background;
+    m_Covered = false;
+}
+
+void GlPass::ClearColour() {
+    if (m_Covered) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(m_Background.r, m_Background.g, m_Background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_Covered = true;
 }
 
 void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
     m_State.ClearDepth();
-    if (list.sky) DrawSky(*list.sky, stats);
+    if (list.sky)
+        DrawSky(*list.sky, stats);
+    else
+        ClearColour();
     DrawMeshes(list, stats);
     // Billboards and text leave depth alone; ribbons write it.
     DrawState particles = Unlit(list.viewProjection, m_Dot.id(), {});
@@ -267,7 +279,10 @@ void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
         glUseProgram(m_SkyShader->id());
         glUniform1i(m_SkyShader->Uniform("uTexture"), 0);
     }
-    // Without a depth test nothing writes depth, so the mask can stay as it is.
+    // Without a depth test nothing writes depth, so the mask can stay as it is. The first sky of
+    // a frame stands for its clear: it writes every sample, alpha (1) too.
+    const bool first = !m_Covered;
+    if (first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glUseProgram(m_SkyShader->id());
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -277,6 +292,8 @@ void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
     m_Stream.Draw(m_Scratch);
     m_Scratch.clear();
     ++stats.drawCalls;
+    if (first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_Covered = true;
     m_State.Invalidate();  // the next draw sets the main program and all its state again
 }
 
@@ -347,6 +364,7 @@ void GlPass::DrawWorldTexts(const DrawList& list, RenderStats& stats) {
 }
 
 void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats& stats) {
+    ClearColour();
     for (Canvas* canvas : ui.RootCanvases()) {
         glm::mat4 viewProjection;
         Camera* cam = canvas->worldCamera();
@@ -409,6 +427,7 @@ void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats
 }
 
 void GlPass::EndFrame() {
+    ClearColour();  // a frame with nothing drawn
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (m_FrameTarget == FrameTarget::Offscreen && m_Target.samples() > 0) {
         if (!m_Resolve) m_Resolve = std::make_unique<ResolvePass>();  // only frames with samples need it
