@@ -176,8 +176,9 @@ TEST_F(RenderTest, SkyIsAGradientWhoseHazeScrollsWithTheCameraAtItsParallax) {
 }
 
 TEST_F(RenderTest, MeshesOverASkyKeepTheirOwnColourAndShading) {
-    Camera* cam = OrthoCamera();
-    auto* sky = cam->GetEntity().AddComponent<Render::SkyGradient>();
+    // A plain camera first, so the sky's draw comes between two of the main program's.
+    OrthoCamera();
+    auto* sky = OrthoCamera()->GetEntity().AddComponent<Render::SkyGradient>();
     sky->top = sky->bottom = {0, 0.6f, 0, 1};
     Mesh("Sphere", Color::Red());
     const Screenshot shot = Draw();
