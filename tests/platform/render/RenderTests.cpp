@@ -159,6 +159,9 @@ TEST_F(RenderTest, SkyIsAGradientWhoseHazeScrollsWithTheCameraAtItsParallax) {
     EXPECT_TRUE(bottom.b > 150 && bottom.r < 20) << int(bottom.r) << " " << int(bottom.g) << " " << int(bottom.b);
     const Screenshot::Rgba middle = shot.PixelAtScreen(c_CentreX, c_CentreY);
     EXPECT_TRUE(middle.r > 60 && middle.b > 60) << "halfway, both colours";
+    // The sky stands for the frame's clear: it leaves the frame opaque.
+    EXPECT_EQ(int(top.a), 255);
+    EXPECT_EQ(int(bottom.a), 255);
     auto column = [&](const Screenshot& s) {
         std::vector<int> c;
         for (int y = 0; y < c_Height; y += 8) c.push_back(s.PixelAtScreen(c_CentreX, y).g);  // green is even: the haze alone
