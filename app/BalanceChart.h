@@ -1,6 +1,6 @@
 #pragma once
 // The balance report's picture: win rate per level above, the score band (p10 to p90, with the
-// median and the mean) per level below. Drawn with PLplot's cairo PNG driver.
+// median and the mean) per level below. Drawn with PLplot's cairo PNG driver, loaded when a chart is drawn.
 #include <filesystem>
 #include <string>
 #include <vector>

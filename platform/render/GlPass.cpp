@@ -81,6 +81,32 @@ void main() {
 }
 )";
 
+// The sky: the haze texture scaled by the gradient, which comes in as the vertices' normals, and
+// nothing else. It covers the whole frame, so every instruction here is paid per pixel.
+const char* const c_SkyVertexShader = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+out vec3 vTint;
+out vec2 vUv;
+void main() {
+    vTint = aNormal;
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 1.0);
+}
+)";
+
+const char* const c_SkyFragmentShader = R"(#version 330 core
+in vec3 vTint;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec2 uUvOffset;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vTint * texture(uTexture, vUv + uUvOffset).rgb, 1.0);
+}
+)";
+
 // The direction the light travels: from the upper left, from the camera's side.
 const glm::vec3 c_LightDirection = glm::normalize(glm::vec3(0.35f, -0.55f, 0.75f));
 
@@ -200,15 +226,27 @@ void GlPass::BeginFrame(FrameTarget target, int width, int height, int samples, 
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // our meshes wind clockwise as seen from outside (left-handed world)
     m_State.Invalidate();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);  // the frame stays opaque
+    // The clear waits for the first draw: a sky in front of everything makes it needless.
+    m_Background = background;
+    m_Covered = false;
+}
+
+void GlPass::ClearColour() {
+    if (m_Covered) return;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(m_Background.r, m_Background.g, m_Background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_Covered = true;
 }
 
 void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
     m_State.ClearDepth();
-    if (list.sky) DrawSky(*list.sky, stats);
+    if (list.sky)
+        DrawSky(*list.sky, stats);
+    else
+        ClearColour();
     DrawMeshes(list, stats);
     // Billboards and text leave depth alone; ribbons write it.
     DrawState particles = Unlit(list.viewProjection, m_Dot.id(), {});
@@ -220,10 +258,10 @@ void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
 }
 
 void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
-    // One opaque full-screen quad in clip space: the gradient as vertex colours (the vertex
-    // tint), lifted so the haze texture's grey ground gives it back, times that texture, tiled
-    // about two streak rows per screen and scrolled. A full-screen layer is what llvmpipe pays
-    // most for (measured: each one costs more than the whole scene), so there is only this one.
+    // One opaque full-screen quad in clip space: the gradient as vertex colours, lifted so the
+    // haze texture's grey ground gives it back, times that texture, tiled about two streak rows
+    // per screen and scrolled. A full-screen layer is what llvmpipe pays most for (measured: each
+    // one costs more than the whole scene), so there is only this one, with a program of its own.
     constexpr float c_Tiles = 0.5f;  // texture repeats per screen height
     const float aspect = m_Height > 0 ? static_cast<float>(m_Width) / static_cast<float>(m_Height) : 1.0f;
     const float lift = 1.0f / c_HazeGround;
@@ -236,13 +274,27 @@ void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
         v.uv[0] = (v.position[0] * 0.5f + 0.5f) * aspect * c_Tiles;
         v.uv[1] = (v.position[1] * 0.5f + 0.5f) * c_Tiles;
     }
-    DrawState state = Unlit(glm::mat4(1.0f), m_Haze.id(), Color::White());
-    state.blend = false;
-    state.depthTest = false;
-    state.depthWrite = false;
-    state.vertexTint = true;
-    state.uvOffset = {0.0f, sky.hazeOffset * c_Tiles};
-    DrawScratch(state, stats);
+    if (!m_SkyShader) {  // only cameras with a sky need it
+        m_SkyShader = std::make_unique<ShaderProgram>(c_SkyVertexShader, c_SkyFragmentShader);
+        glUseProgram(m_SkyShader->id());
+        glUniform1i(m_SkyShader->Uniform("uTexture"), 0);
+    }
+    // Without a depth test nothing writes depth, so the mask can stay as it is. The first sky of
+    // a frame stands for its clear: it writes every sample, alpha (1) too.
+    const bool first = !m_Covered;
+    if (first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(m_SkyShader->id());
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindTexture(GL_TEXTURE_2D, m_Haze.id());
+    glUniform2f(m_SkyShader->Uniform("uUvOffset"), 0.0f, sky.hazeOffset * c_Tiles);
+    m_Stream.Draw(m_Scratch);
+    m_Scratch.clear();
+    ++stats.drawCalls;
+    if (first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    m_Covered = true;
+    m_State.Invalidate();  // the next draw sets the main program and all its state again
 }
 
 void GlPass::DrawMeshes(const DrawList& list, RenderStats& stats) {
@@ -312,6 +364,7 @@ void GlPass::DrawWorldTexts(const DrawList& list, RenderStats& stats) {
 }
 
 void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats& stats) {
+    ClearColour();
     for (Canvas* canvas : ui.RootCanvases()) {
         glm::mat4 viewProjection;
         Camera* cam = canvas->worldCamera();
@@ -374,6 +427,7 @@ void GlPass::DrawCanvases(const UiSystem& ui, int width, int height, RenderStats
 }
 
 void GlPass::EndFrame() {
+    ClearColour();  // a frame with nothing drawn
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (m_FrameTarget == FrameTarget::Offscreen && m_Target.samples() > 0) {
         if (!m_Resolve) m_Resolve = std::make_unique<ResolvePass>();  // only frames with samples need it

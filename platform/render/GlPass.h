@@ -1,5 +1,5 @@
 #pragma once
-// Turns draw lists and canvases into GL calls: the renderer's one lit shader, its textures, the
+// Turns draw lists and canvases into GL calls: the renderer's lit shader and the sky's, its textures, the
 // GPU copies of the library meshes and of mesh data, the text raster and the offscreen target a
 // frame may be drawn into (multisampled, resolved for reading back). All state changes go through one DrawStateSetter. Needs the window's GL context to be
 // current from construction to destruction.
@@ -35,7 +35,8 @@ public:
     // Throws std::runtime_error when the shader does not compile or link.
     GlPass();
 
-    // Binds the target (the offscreen one at this size and sample count) and clears it to `background`.
+    // Binds the target (the offscreen one at this size and sample count); the frame starts as
+    // `background`, cleared to it before the first draw unless a camera's sky covers it first.
     void BeginFrame(FrameTarget target, int width, int height, int samples, Engine::Color background);
     // One camera's view, over what earlier cameras drew (depth cleared first).
     void DrawCamera(const DrawList& list, RenderStats& stats);
@@ -51,6 +52,8 @@ public:
     Screenshot ReadPixels() const;
 
 private:
+    // Clears the frame to the background unless something covered it already.
+    void ClearColour();
     void DrawSky(const SkyDraw& sky, RenderStats& stats);
     void DrawMeshes(const DrawList& list, RenderStats& stats);
     void DrawStreams(const std::vector<StreamDraw>& streams, const DrawState& state, int& counted, RenderStats& stats);
@@ -65,11 +68,14 @@ private:
                                      const Engine::RichTextSprites* sprites = nullptr);
 
     ShaderProgram m_Shader;
+    std::unique_ptr<ShaderProgram> m_SkyShader;  // made by the first sky drawn
     DrawStateSetter m_State;
     FrameBuffer m_Target;
     std::unique_ptr<ResolvePass> m_Resolve;  // made by the first frame with samples
     FrameTarget m_FrameTarget = FrameTarget::Offscreen;
     int m_Width = 0, m_Height = 0;  // of the frame being drawn
+    Engine::Color m_Background;
+    bool m_Covered = false;  // the frame's every sample was written: cleared, or a sky drawn
     StreamMesh m_Stream;
     std::map<std::pair<std::string, int>, std::unique_ptr<GpuMesh>> m_Meshes;  // by name and detail
     struct DataEntry {

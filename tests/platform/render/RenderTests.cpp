@@ -159,6 +159,9 @@ TEST_F(RenderTest, SkyIsAGradientWhoseHazeScrollsWithTheCameraAtItsParallax) {
     EXPECT_TRUE(bottom.b > 150 && bottom.r < 20) << int(bottom.r) << " " << int(bottom.g) << " " << int(bottom.b);
     const Screenshot::Rgba middle = shot.PixelAtScreen(c_CentreX, c_CentreY);
     EXPECT_TRUE(middle.r > 60 && middle.b > 60) << "halfway, both colours";
+    // The sky stands for the frame's clear: it leaves the frame opaque.
+    EXPECT_EQ(int(top.a), 255);
+    EXPECT_EQ(int(bottom.a), 255);
     auto column = [&](const Screenshot& s) {
         std::vector<int> c;
         for (int y = 0; y < c_Height; y += 8) c.push_back(s.PixelAtScreen(c_CentreX, y).g);  // green is even: the haze alone
@@ -173,6 +176,22 @@ TEST_F(RenderTest, SkyIsAGradientWhoseHazeScrollsWithTheCameraAtItsParallax) {
         EXPECT_EQ(moved == still, parallax == 0.0f);
         cam->GetTransform().SetPosition({0, 0, -10});
     }
+}
+
+TEST_F(RenderTest, MeshesOverASkyKeepTheirOwnColourAndShading) {
+    // A plain camera first, so the sky's draw comes between two of the main program's.
+    OrthoCamera();
+    auto* sky = OrthoCamera()->GetEntity().AddComponent<Render::SkyGradient>();
+    sky->top = sky->bottom = {0, 0.6f, 0, 1};
+    Mesh("Sphere", Color::Red());
+    const Screenshot shot = Draw();
+    // The sky has a program of its own: the sphere after it is drawn lit, in red, and only it.
+    const Screenshot::Rgba centre = shot.PixelAtScreen(c_CentreX, c_CentreY);
+    EXPECT_TRUE(IsRed(centre)) << int(centre.r) << " " << int(centre.g) << " " << int(centre.b);
+    const Screenshot::Rgba rim = shot.PixelAtScreen(c_CentreX + 44, c_CentreY);
+    EXPECT_TRUE(IsRed(rim) && rim.r < centre.r) << "the rim is shaded darker: " << int(rim.r) << " vs " << int(centre.r);
+    const Screenshot::Rgba outside = shot.PixelAtScreen(c_CentreX + 60, c_CentreY);
+    EXPECT_TRUE(outside.g > 100 && outside.r < 20 && outside.b < 20) << int(outside.r) << " " << int(outside.g) << " " << int(outside.b);
 }
 
 TEST_F(RenderTest, WorldTextShowsInFrontOfAMeshNearerTheCamera) {
