@@ -1,48 +1,34 @@
 #include "app/PlplotLibrary.h"
 
-#include <SDL.h>
-
 #ifndef KORVAN_PLPLOT_LIBRARY
 #define KORVAN_PLPLOT_LIBRARY "libplplot.so.17"
 #endif
 
 namespace Korvan::App {
 
-template <class F>
-void PlplotLibrary::Resolve(F& function, const char* name) {
-    function = reinterpret_cast<F>(SDL_LoadFunction(m_Handle, name));
-    if (!function && m_Error.empty()) m_Error = std::string(KORVAN_PLPLOT_LIBRARY " has no function ") + name;
-}
-
-PlplotLibrary::PlplotLibrary() {
-    m_Handle = SDL_LoadObject(KORVAN_PLPLOT_LIBRARY);
-    if (!m_Handle) {
-        m_Error = std::string("PLplot did not load: ") + SDL_GetError();
-        return;
-    }
-    Resolve(Advance, "c_pladv");
-    Resolve(Box, "c_plbox");
-    Resolve(Colour, "c_plcol0");
-    Resolve(EndStream, "c_plend1");
-    Resolve(Fill, "c_plfill");
-    Resolve(GetStream, "c_plgstrm");
-    Resolve(Init, "c_plinit");
-    Resolve(Labels, "c_pllab");
-    Resolve(Legend, "c_pllegend");
-    Resolve(Line, "c_plline");
-    Resolve(MakeStream, "c_plmkstrm");
-    Resolve(CharacterSize, "c_plschr");
-    Resolve(SetColour, "c_plscol0");
-    Resolve(Device, "c_plsdev");
-    Resolve(FileName, "c_plsfnam");
-    Resolve(Page, "c_plspage");
-    Resolve(SetStream, "c_plsstrm");
-    Resolve(Subpages, "c_plssub");
-    Resolve(Symbols, "c_plstring");
-    Resolve(Viewport, "c_plvpor");
-    Resolve(Width, "c_plwidth");
-    Resolve(Window, "c_plwind");
-    m_Loaded = m_Error.empty();
+PlplotLibrary::PlplotLibrary() : m_Library("PLplot", KORVAN_PLPLOT_LIBRARY) {
+    m_Library.Resolve(Advance, "c_pladv");
+    m_Library.Resolve(Box, "c_plbox");
+    m_Library.Resolve(Colour, "c_plcol0");
+    m_Library.Resolve(EndStream, "c_plend1");
+    m_Library.Resolve(Fill, "c_plfill");
+    m_Library.Resolve(GetStream, "c_plgstrm");
+    m_Library.Resolve(Init, "c_plinit");
+    m_Library.Resolve(Labels, "c_pllab");
+    m_Library.Resolve(Legend, "c_pllegend");
+    m_Library.Resolve(Line, "c_plline");
+    m_Library.Resolve(MakeStream, "c_plmkstrm");
+    m_Library.Resolve(CharacterSize, "c_plschr");
+    m_Library.Resolve(SetColour, "c_plscol0");
+    m_Library.Resolve(Device, "c_plsdev");
+    m_Library.Resolve(FileName, "c_plsfnam");
+    m_Library.Resolve(Page, "c_plspage");
+    m_Library.Resolve(SetStream, "c_plsstrm");
+    m_Library.Resolve(Subpages, "c_plssub");
+    m_Library.Resolve(Symbols, "c_plstring");
+    m_Library.Resolve(Viewport, "c_plvpor");
+    m_Library.Resolve(Width, "c_plwidth");
+    m_Library.Resolve(Window, "c_plwind");
 }
 
 }  // namespace Korvan::App

@@ -6,19 +6,17 @@
 
 #include <string>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace Korvan::App {
 
 class PlplotLibrary {
 public:
     // Loads the library and every function below; on failure `Loaded()` is false and `Error()` says why.
     PlplotLibrary();
-    PlplotLibrary(const PlplotLibrary&) = delete;
-    PlplotLibrary& operator=(const PlplotLibrary&) = delete;
-    // The library stays mapped until the process ends: its drivers register handlers of their own.
-    ~PlplotLibrary() = default;
 
-    bool Loaded() const { return m_Loaded; }
-    const std::string& Error() const { return m_Error; }
+    bool Loaded() const { return m_Library.Loaded(); }
+    const std::string& Error() const { return m_Library.Error(); }
 
     decltype(&::c_pladv) Advance = nullptr;
     decltype(&::c_plbox) Box = nullptr;
@@ -44,12 +42,7 @@ public:
     decltype(&::c_plwind) Window = nullptr;
 
 private:
-    template <class F>
-    void Resolve(F& function, const char* name);
-
-    void* m_Handle = nullptr;
-    bool m_Loaded = false;
-    std::string m_Error;
+    Engine::SharedLibrary m_Library;
 };
 
 }  // namespace Korvan::App

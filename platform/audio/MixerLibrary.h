@@ -8,19 +8,17 @@
 
 #include <string>
 
+#include "platform/engine/SharedLibrary.h"
+
 namespace Korvan::Audio {
 
 class MixerLibrary {
 public:
     // Loads the library and every function below; on failure `Loaded()` is false and `Error()` says why.
     MixerLibrary();
-    MixerLibrary(const MixerLibrary&) = delete;
-    MixerLibrary& operator=(const MixerLibrary&) = delete;
-    // The library stays mapped until the process ends: its audio thread may still be winding down.
-    ~MixerLibrary() = default;
 
-    bool Loaded() const { return m_Loaded; }
-    const std::string& Error() const { return m_Error; }
+    bool Loaded() const { return m_Library.Loaded(); }
+    const std::string& Error() const { return m_Library.Error(); }
 
     decltype(&::Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
     decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
@@ -35,12 +33,7 @@ public:
     decltype(&::Mix_Resume) Resume = nullptr;
 
 private:
-    template <class F>
-    void Resolve(F& function, const char* name);
-
-    void* m_Handle = nullptr;
-    bool m_Loaded = false;
-    std::string m_Error;
+    Engine::SharedLibrary m_Library;
 };
 
 }  // namespace Korvan::Audio
