@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exception.h"
@@ -146,19 +147,25 @@ void TweenSystem::WakeSleepers() {
     const uint64_t structure = GetWorld().StructureVersion();
     const bool structureChanged = structure != m_SleepStructure;
     m_SleepStructure = structure;
-    // Woken in creation order, so each goes back to its place before the walk begins.
-    for (size_t n = 0; n < m_Sleepers.size();) {
-        Sleeper& s = m_Sleepers[n];
-        if (m_Generations[s.slot] != s.generation || !(CoreAt(s.slot).flags & FAsleep)) {
-            m_Sleepers.erase(m_Sleepers.begin() + static_cast<std::ptrdiff_t>(n));
-            continue;
-        }
-        if (SleeperStays(s, structureChanged)) {
-            ++n;
-            continue;
-        }
-        Wake(s.slot);  // removes it from m_Sleepers
-    }
+    // Before the walk, so the woken join it in one merge (a focus that jumps wakes them all).
+    std::vector<uint32_t> woken;
+    std::erase_if(m_Sleepers, [&](Sleeper& s) {
+        Core& c = CoreAt(s.slot);
+        if (m_Generations[s.slot] != s.generation || !(c.flags & FAsleep)) return true;
+        if (SleeperStays(s, structureChanged)) return false;
+        c.flags = static_cast<uint16_t>(c.flags & ~FAsleep);
+        CatchUp(s.slot, s.since, m_Passes - 1);  // the walk gives it this pass
+        woken.push_back(s.slot);
+        return true;
+    });
+    if (woken.empty()) return;
+    auto byOrder = [this](uint32_t a, uint32_t b) { return m_Order[a] < m_Order[b]; };
+    std::sort(woken.begin(), woken.end(), byOrder);
+    std::vector<uint32_t> merged;
+    merged.reserve(m_Active.size() + woken.size());
+    std::merge(m_Active.begin(), m_Active.end(), woken.begin(), woken.end(), std::back_inserter(merged), byOrder);
+    m_Active.swap(merged);
+    m_LoopEnd += woken.size();
 }
 
 void TweenSystem::Wake(uint32_t i) {
