@@ -234,7 +234,7 @@ private:
     std::vector<uint32_t> m_Pending;    // killed, waiting for the end of the pass
     std::vector<uint32_t> m_Reclaiming;
     std::vector<uint32_t> m_Active;     // top-level tweens in creation order (may hold dead ones)
-    bool m_Dirty = false;               // m_Active holds dead or nested entries
+    bool m_Dirty = false;               // m_Active holds dead, nested, sleeping or paused entries
     Engine::Focus* m_Focus = nullptr;   // this pass's, when some tween is far-anchored
     int m_FarAnchored = 0;              // live far-anchored tweens: the focus is refreshed for them
     int m_AliveCount = 0;
