@@ -29,6 +29,8 @@ void ParticleSystem::Play() {
     m_BurstPending = true;
     m_Time = 0;
     m_RateCarry = 0;
+    // Back into the simulation's walk, which it left when it fell idle.
+    if (m_SimulationOrder != 0) GetWorld().System<Render::ParticleSimulation>().Register(*this);
 }
 
 void ParticleSystem::Stop(bool clear) {
@@ -104,17 +106,24 @@ void ParticleSystem::Simulate(float dt) {
 namespace Korvan::Render {
 
 void ParticleSimulation::Register(Engine::ParticleSystem& system) {
-    for (const auto& s : m_Systems)
-        if (s.Get() == &system) return;
-    m_Systems.emplace_back(&system);
+    if (system.m_SimulationOrder == 0) system.m_SimulationOrder = ++m_Registered;
+    const auto at = std::lower_bound(m_Systems.begin(), m_Systems.end(), system.m_SimulationOrder,
+                                     [](const Entry& e, uint64_t order) { return e.order < order; });
+    if (at != m_Systems.end() && at->order == system.m_SimulationOrder) return;
+    m_Systems.insert(at, {system.m_SimulationOrder, Engine::Ref<Engine::ParticleSystem>(&system)});
 }
 
 void ParticleSimulation::LateStep() {
-    std::erase_if(m_Systems, [](const Engine::Ref<Engine::ParticleSystem>& s) { return !s; });
+    std::erase_if(m_Systems, [](const Entry& e) { return !e.system; });
     const float dt = Engine::Time::deltaTime();
     const auto systems = m_Systems;  // a system's step may enable another
-    for (const auto& ref : systems)
-        if (Engine::ParticleSystem* s = ref.Get(); s && s->IsActiveAndEnabled()) s->Simulate(dt);
+    for (const Entry& e : systems)
+        if (Engine::ParticleSystem* s = e.system.Get(); s && s->IsActiveAndEnabled()) s->Simulate(dt);
+    // An idle system's step does nothing (it draws no random number): it waits for Play or OnEnable.
+    std::erase_if(m_Systems, [](const Entry& e) {
+        const Engine::ParticleSystem* s = e.system.Get();
+        return !s || (!s->isEmitting() && s->particleCount() == 0);
+    });
 }
 
 }  // namespace Korvan::Render

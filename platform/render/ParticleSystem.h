@@ -8,10 +8,15 @@
 // cycle at the end of each; otherwise it stops emitting and isPlaying turns false once its last
 // particle has died. Stop() ends emission at once (isPlaying false); the particles alive fade
 // out unless it is told to clear them. Directions and speeds come from the engine's Random.
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+
+namespace Korvan::Render {
+class ParticleSimulation;
+}
 
 namespace Korvan::Engine {
 
@@ -100,6 +105,8 @@ private:
     float m_Time = 0;
     float m_RateCarry = 0;  // fraction of a particle owed by the rate
     std::vector<Particle> m_Particles;
+    uint64_t m_SimulationOrder = 0;  // place in the world's ParticleSimulation; 0 until first enabled
+    friend class Render::ParticleSimulation;
 };
 
 }  // namespace Korvan::Engine

@@ -18,7 +18,9 @@ void WithLive(const Tween& t, F&& fn) {
     TweenSystem* s = TweenSystem::Find();
     if (!s) return;
     uint32_t i = s->Resolve(t);
-    if (i != TweenSystem::c_None) fn(*s, i);
+    if (i == TweenSystem::c_None) return;
+    s->Wake(i);
+    fn(*s, i);
 }
 // Like WithLive, but not for a tween inside a sequence (its sequence drives it).
 template <class F>

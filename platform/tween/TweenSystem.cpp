@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exception.h"
@@ -69,10 +70,17 @@ void TweenSystem::Update(float dt) {
             m_Focus = &Engine::Focus::Of(GetWorld());
             m_Focus->Refresh();
         }
+        ++m_Passes;
+        m_InPass = true;
+        m_LoopNext = 0;
         // Tweens made during the pass start with the next one.
-        const size_t count = m_Active.size();
-        for (size_t n = 0; n < count; ++n) {
-            const uint32_t i = m_Active[n];
+        m_LoopEnd = m_Active.size();
+        if (!m_Sleepers.empty()) {
+            m_PassDt.push_back(dt);
+            WakeSleepers();
+        }
+        while (m_LoopNext < m_LoopEnd) {
+            const uint32_t i = m_Active[m_LoopNext++];
             Core& c = CoreAt(i);
             if ((c.flags & c_RunMask) != c_RunBits) continue;
             // The common case inline: a started float tween inside a loop, past its delay.
@@ -94,9 +102,146 @@ void TweenSystem::Update(float dt) {
             }
             Advance(i, dt);
         }
+        m_InPass = false;
+        TrimPassLog();
     }
     Compact();
     Reclaim();
+}
+
+// --- Sleepers ------------------------------------------------------------------------------------
+
+void TweenSystem::Sleep(uint32_t i) {
+    Core& c = CoreAt(i);
+    const Binding& b = BindingAt(i);
+    if (m_Sleepers.empty()) {
+        m_PassDt.clear();
+        m_PassLogBase = m_Passes;
+        m_SleepStructure = GetWorld().StructureVersion();
+    }
+    c.flags |= FAsleep;
+    m_Dirty = true;
+    const bool material = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset;
+    m_Sleepers.push_back({i, m_Generations[i], material, b.farAnchor.Get(), b.farPose, b.farEpoch, b.farUntil, m_Passes});
+}
+
+// The very test WaitsFar and RenderOrWait make, without touching the record: the anchor kept
+// its pose, no focus came within the gap and (looked at only when the scene's structure
+// changed) the target and anchor are still there.
+bool TweenSystem::SleeperStays(Sleeper& s, bool structureChanged) const {
+    const Binding& b = BindingAt(s.slot);
+    // A material may be released without a change of the scene's structure.
+    if (s.material && b.material.expired()) return false;
+    if (structureChanged) {
+        const Core& c = CoreAt(s.slot);
+        if ((c.flags & FLinked) && !b.link.GetObject()) return false;
+        const bool there = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired()
+                                                                                           : static_cast<bool>(b.transform);
+        s.anchor = b.farAnchor.Get();
+        if (!there || !s.anchor) return false;
+    }
+    return s.anchor->Version() == s.pose && m_Focus->Epoch() == s.epoch && m_Focus->Travel() < s.until;
+}
+
+void TweenSystem::WakeSleepers() {
+    const uint64_t structure = GetWorld().StructureVersion();
+    const bool structureChanged = structure != m_SleepStructure;
+    m_SleepStructure = structure;
+    // Before the walk, so the woken join it in one merge (a focus that jumps wakes them all).
+    std::vector<uint32_t> woken;
+    std::erase_if(m_Sleepers, [&](Sleeper& s) {
+        Core& c = CoreAt(s.slot);
+        if (m_Generations[s.slot] != s.generation || !(c.flags & FAsleep)) return true;
+        if (SleeperStays(s, structureChanged)) return false;
+        c.flags = static_cast<uint16_t>(c.flags & ~FAsleep);
+        CatchUp(s.slot, s.since, m_Passes - 1);  // the walk gives it this pass
+        woken.push_back(s.slot);
+        return true;
+    });
+    if (woken.empty()) return;
+    auto byOrder = [this](uint32_t a, uint32_t b) { return m_Order[a] < m_Order[b]; };
+    std::sort(woken.begin(), woken.end(), byOrder);
+    std::vector<uint32_t> merged;
+    merged.reserve(m_Active.size() + woken.size());
+    std::merge(m_Active.begin(), m_Active.end(), woken.begin(), woken.end(), std::back_inserter(merged), byOrder);
+    m_Active.swap(merged);
+    m_LoopEnd += woken.size();
+}
+
+void TweenSystem::Wake(uint32_t i) {
+    Core& c = CoreAt(i);
+    if (!(c.flags & FAsleep)) return;
+    c.flags = static_cast<uint16_t>(c.flags & ~FAsleep);
+    auto s = std::find_if(m_Sleepers.begin(), m_Sleepers.end(), [&](const Sleeper& x) { return x.slot == i && x.generation == m_Generations[i]; });
+    const uint64_t since = s->since;
+    m_Sleepers.erase(s);
+    bool walked = true;
+    if (!Relist(i, walked)) return;  // fell asleep in this pass: still in the list
+    CatchUp(i, since, walked ? m_Passes : m_Passes - 1);
+}
+
+bool TweenSystem::Relist(uint32_t i, bool& walked) {
+    // Back to its place in creation order. Where the pass's walk has gone by, the tween has had
+    // this pass already; further on, the walk gives it this pass.
+    const auto at = std::lower_bound(m_Active.begin(), m_Active.end(), m_Order[i],
+                                     [this](uint32_t slot, uint32_t order) { return m_Order[slot] < order; });
+    if (at != m_Active.end() && *at == i) return false;
+    const size_t pos = static_cast<size_t>(at - m_Active.begin());
+    walked = !m_InPass || pos < m_LoopNext;
+    m_Active.insert(at, i);
+    if (m_InPass) {
+        if (pos < m_LoopNext) ++m_LoopNext;
+        ++m_LoopEnd;
+    }
+    return true;
+}
+
+void TweenSystem::Unpause(uint32_t i) {
+    Core& c = CoreAt(i);
+    if (!(c.flags & FOffList) || !(c.flags & FPlaying)) return;
+    c.flags = static_cast<uint16_t>(c.flags & ~FOffList);
+    DropPaused(i);
+    bool walked = true;
+    Relist(i, walked);
+}
+
+void TweenSystem::DropPaused(uint32_t i) {
+    const auto it = std::find(m_Paused.begin(), m_Paused.end(), i);
+    *it = m_Paused.back();
+    m_Paused.pop_back();
+}
+
+// Replays the passes [since, end) as Advance plays them for a waiting endless tween.
+void TweenSystem::CatchUp(uint32_t i, uint64_t since, uint64_t end) {
+    Core& c = CoreAt(i);
+    const float d = c.duration;
+    for (uint64_t p = since; p < end; ++p) {
+        const float position = c.position + m_PassDt[p - m_PassLogBase];
+        if (position < d) {
+            c.position = position;
+            continue;
+        }
+        const double whole = std::floor(static_cast<double>(position) / d);
+        c.completedLoops += static_cast<int32_t>(whole);
+        c.position = std::clamp(static_cast<float>(position - whole * d), 0.0f, d);
+    }
+}
+
+// Keeps the pass log short: sleepers take their time up to now and the log starts again.
+void TweenSystem::TrimPassLog() {
+    if (m_Sleepers.empty()) {
+        m_PassDt.clear();
+        m_PassLogBase = m_Passes;
+        return;
+    }
+    if (m_PassDt.size() < 4096) return;
+    for (Sleeper& s : m_Sleepers) {
+        if (m_Generations[s.slot] != s.generation || !(CoreAt(s.slot).flags & FAsleep)) continue;
+        CatchUp(s.slot, s.since, m_Passes);
+        s.since = m_Passes;
+    }
+    m_PassDt.clear();
+    m_PassLogBase = m_Passes;
 }
 
 // --- Creation and lookup -------------------------------------------------------------------------
@@ -113,12 +258,14 @@ uint32_t TweenSystem::Create(Plug plug, float duration) {
             m_Bindings.push_back(std::make_unique<Binding[]>(c_ChunkSize));
             m_Setters.push_back(std::make_unique<Setter[]>(c_ChunkSize));
             m_Generations.resize(m_Cores.size() * c_ChunkSize, 0);
+            m_Order.resize(m_Cores.size() * c_ChunkSize, 0);
         }
         i = m_Used++;
     }
     Core& c = CoreAt(i);
     c = Core{};
     m_Generations[i] = NextGeneration();
+    m_Order[i] = m_Generations[i];
     c.flags = FAlive | FPlaying | FAutoKill;
     c.plug = plug;
     c.duration = duration;
@@ -206,6 +353,7 @@ void TweenSystem::Finish(uint32_t i, bool fireInner) {
     }
     if (!IsAlive(c)) return;
     c.flags = static_cast<uint16_t>((c.flags | FComplete) & ~FPlaying);
+    m_Dirty = true;
     CallPersistent(BindingAt(i).onComplete);
     // A callback may have restarted or killed the tween.
     if (IsAlive(c) && (c.flags & FComplete) && (c.flags & FAutoKill)) KillNow(i);
@@ -214,6 +362,11 @@ void TweenSystem::Finish(uint32_t i, bool fireInner) {
 void TweenSystem::KillNow(uint32_t i) {
     Core& c = CoreAt(i);
     if (!(c.flags & FAlive)) return;
+    Wake(i);
+    if (c.flags & FOffList) {
+        c.flags = static_cast<uint16_t>(c.flags & ~FOffList);
+        DropPaused(i);
+    }
     PayOwedWrite(i);  // a killed tween leaves its target where it was
     if (c.flags & FFarAnchored) --m_FarAnchored;
     c.flags = static_cast<uint16_t>(c.flags & ~(FAlive | FPlaying | FFarAnchored));
@@ -271,8 +424,10 @@ bool TweenSystem::RenderOrWait(uint32_t i) {
     if ((c.flags & FLinked) && !b.link.GetObject()) return false;
     const bool there = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired()
                                                                                        : static_cast<bool>(b.transform);
-    if (there) c.flags |= FOwesWrite;
-    return there;
+    if (!there) return false;
+    c.flags |= FOwesWrite;
+    if (c.loops < 0 && c.duration > 0.0f && (c.flags & c_RunMask) == c_RunBits) Sleep(i);
+    return true;
 }
 
 bool TweenSystem::WaitsFar(uint32_t i) {
@@ -421,8 +576,13 @@ void TweenSystem::Compact() {
     m_Dirty = false;
     m_Active.erase(std::remove_if(m_Active.begin(), m_Active.end(),
                                   [this](uint32_t i) {
-                                      const uint16_t f = CoreAt(i).flags;
-                                      return !(f & FAlive) || (f & FNested);
+                                      Core& c = CoreAt(i);
+                                      if (!(c.flags & FAlive) || (c.flags & (FNested | FAsleep))) return true;
+                                      if (c.flags & FPlaying) return false;
+                                      // Paused or complete: nothing to do each pass until it plays.
+                                      c.flags |= FOffList;
+                                      m_Paused.push_back(i);
+                                      return true;
                                   }),
                    m_Active.end());
 }
@@ -445,11 +605,13 @@ void TweenSystem::Pause(uint32_t i) {
     PayOwedWrite(i);  // paused, it shows where it stopped
     Core& c = CoreAt(i);
     c.flags = static_cast<uint16_t>(c.flags & ~FPlaying);
+    m_Dirty = true;
 }
 
 void TweenSystem::Play(uint32_t i) {
     Core& c = CoreAt(i);
     if (!(c.flags & FComplete)) c.flags |= FPlaying;
+    Unpause(i);
 }
 
 void TweenSystem::Restart(uint32_t i) {
@@ -466,6 +628,7 @@ void TweenSystem::Restart(uint32_t i) {
     }
     c.delayElapsed = 0.0f;
     c.flags = static_cast<uint16_t>((c.flags | FPlaying) & ~FComplete);
+    Unpause(i);
 }
 
 void TweenSystem::Goto(uint32_t i, float time, bool andPlay) {
@@ -485,6 +648,8 @@ void TweenSystem::Goto(uint32_t i, float time, bool andPlay) {
     c.completedLoops = static_cast<int32_t>(whole);
     c.position = std::clamp(static_cast<float>(time - whole * d), 0.0f, d);
     c.flags = static_cast<uint16_t>(andPlay ? (c.flags | FPlaying) & ~FComplete : c.flags & ~(FPlaying | FComplete));
+    m_Dirty = true;
+    Unpause(i);
     if (!Render(i, false)) KillNow(i);
 }
 
@@ -520,6 +685,20 @@ void TweenSystem::SetOnComplete(uint32_t i, std::function<void()> fn) { BindingA
 
 int TweenSystem::KillTweensOf(const void* target, bool complete) {
     if (!target) return 0;
+    for (size_t n = m_Sleepers.size(); n-- > 0;) {
+        const Sleeper& s = m_Sleepers[n];
+        if (m_Generations[s.slot] == s.generation && BindingAt(s.slot).target == target) Wake(s.slot);
+    }
+    // Paused ones go back into the list for the walk below (the next pass takes them off again).
+    for (size_t n = m_Paused.size(); n-- > 0;) {
+        const uint32_t i = m_Paused[n];
+        if (BindingAt(i).target != target) continue;
+        CoreAt(i).flags = static_cast<uint16_t>(CoreAt(i).flags & ~FOffList);
+        DropPaused(i);
+        bool walked = true;
+        Relist(i, walked);
+        m_Dirty = true;
+    }
     int killed = 0;
     const size_t count = m_Active.size();
     for (size_t n = 0; n < count; ++n) {
@@ -560,7 +739,8 @@ void TweenSystem::LinkChild(uint32_t seq, uint32_t child, float start) {
     else
         sb.first = child;
     Core& k = CoreAt(child);
-    k.flags = static_cast<uint16_t>((k.flags | FNested) & ~FPlaying);
+    if (k.flags & FOffList) DropPaused(child);
+    k.flags = static_cast<uint16_t>((k.flags | FNested) & ~(FPlaying | FOffList));
     m_Dirty = true;
 }
 

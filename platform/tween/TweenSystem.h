@@ -75,6 +75,8 @@ public:
         FSnapping = 1 << 8,
         FFarAnchored = 1 << 9,  // waits while its anchor is far from the focus
         FOwesWrite = 1 << 10,   // waited: the target does not show the current value yet
+        FAsleep = 1 << 11,      // far and endless: off the per-frame list until a sleeper check wakes it
+        FOffList = 1 << 12,     // paused or complete: off the per-frame list until it plays
     };
 
     // Timeline and values: what the update reads for every tween each frame (one cache line).
@@ -164,6 +166,9 @@ public:
     void SetOnComplete(uint32_t i, std::function<void()> fn);
     void SetFarAnchor(uint32_t i, const Engine::Transform& anchor, float reach);
     int KillTweensOf(const void* target, bool complete);
+    // Brings a sleeping tween's time up to date and back into the per-frame list; what every
+    // access from outside the update does first. No-op for one that is awake.
+    void Wake(uint32_t i);
     int AliveCount() const { return m_AliveCount; }
 
     void SequenceInsert(uint32_t seq, float time, const Tween& child, bool join);
@@ -196,6 +201,29 @@ private:
     void CallPersistent(std::function<void()>& slot);
     void Compact();
     void Reclaim();
+    // Sleepers: a waiting far-anchored tween that loops forever writes nothing and cannot end by
+    // itself, so it leaves m_Active; its time is replayed from the passes' dt on waking (the very
+    // additions it would have made).
+    struct Sleeper {
+        uint32_t slot;
+        uint32_t generation;
+        bool material;  // its target's life is looked at every pass
+        const Engine::Transform* anchor;  // the far anchor; checked through its Ref after a structure change
+        uint64_t pose;
+        uint64_t epoch;
+        double until;
+        uint64_t since;  // first pass it slept through
+    };
+    void Sleep(uint32_t i);
+    void WakeSleepers();
+    bool SleeperStays(Sleeper& s, bool structureChanged) const;
+    void CatchUp(uint32_t i, uint64_t since, uint64_t end);
+    void TrimPassLog();
+    // Puts a tween back into m_Active at its creation place; false when it is there already.
+    // `walked`: the pass under way has gone past that place.
+    bool Relist(uint32_t i, bool& walked);
+    void Unpause(uint32_t i);
+    void DropPaused(uint32_t i);
 
     std::vector<std::unique_ptr<Core[]>> m_Cores;
     std::vector<std::unique_ptr<Binding[]>> m_Bindings;
@@ -206,10 +234,19 @@ private:
     std::vector<uint32_t> m_Pending;    // killed, waiting for the end of the pass
     std::vector<uint32_t> m_Reclaiming;
     std::vector<uint32_t> m_Active;     // top-level tweens in creation order (may hold dead ones)
-    bool m_Dirty = false;               // m_Active holds dead or nested entries
+    bool m_Dirty = false;               // m_Active holds dead, nested, sleeping or paused entries
     Engine::Focus* m_Focus = nullptr;   // this pass's, when some tween is far-anchored
     int m_FarAnchored = 0;              // live far-anchored tweens: the focus is refreshed for them
     int m_AliveCount = 0;
+    std::vector<uint32_t> m_Order;      // per slot: its generation when made (creation order, never cleared)
+    std::vector<Sleeper> m_Sleepers;
+    std::vector<uint32_t> m_Paused;     // top-level tweens taken off m_Active while not playing (any order)
+    std::vector<float> m_PassDt;        // dt of each pass from m_PassLogBase on, while some tween sleeps
+    uint64_t m_PassLogBase = 0;
+    uint64_t m_Passes = 0;              // passes begun (dt > 0)
+    uint64_t m_SleepStructure = 0;      // the world's structure version at the last sleeper check
+    bool m_InPass = false;
+    size_t m_LoopNext = 0, m_LoopEnd = 0;  // the pass's walk of m_Active: next entry and end
 };
 
 }  // namespace Korvan::Tween

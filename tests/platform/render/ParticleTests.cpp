@@ -1,8 +1,11 @@
 // Particle systems and line renderers as engine data, headless (no GL).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/engine/Entity.h"
 #include "platform/engine/Exception.h"
+#include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -83,6 +86,29 @@ TEST_F(ParticleTest, DisablingClearsAndReEnablingPlaysAgainOnlyWithPlayOnAwake) 
     idle->Play();
     Frames(1);
     EXPECT_EQ(idle->particleCount(), 8);
+}
+
+TEST_F(ParticleTest, ASystemPlayedAgainAfterFallingIdleDrawsRandomsInItsFirstPlace) {
+    // First and second burst in one frame: the first enabled draws the first random numbers,
+    // also when it finished a burst earlier (and left the walk) and is played after the other.
+    ParticleSystem* first = Effect(0.2f, false, false);
+    ParticleSystem* second = Effect(0.2f, false, false);
+    auto burst = [&](bool firstPlaysFirst) {
+        Random::InitState(11);
+        if (firstPlaysFirst) first->Play();
+        second->Play();
+        if (!firstPlaysFirst) first->Play();
+        Frames(1);
+        std::vector<Vector3> at;
+        for (const Particle& p : first->particles()) at.push_back(p.velocity);
+        return at;
+    };
+    const std::vector<Vector3> fresh = burst(true);
+    Seconds(1.0f);
+    ASSERT_TRUE(first->isStopped());
+    ASSERT_TRUE(second->isStopped());
+    Frames(2);
+    EXPECT_EQ(burst(false), fresh);
 }
 
 TEST_F(ParticleTest, TimeScaleZeroFreezesTheEffect) {

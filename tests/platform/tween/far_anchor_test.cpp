@@ -55,6 +55,21 @@ TEST_F(FarAnchorTest, WaitsWhileFarThenShowsExactlyWhatItWouldHaveWritten) {
         {"the anchor comes near", [this] { for (Entity* e : {waiting, writing}) e->GetTransform().SetPosition({1, 0, 0}); Frames(1); }},
         {"it is paused", [this] { waits.Pause(); writes.Pause(); }},
         {"it is killed", [this] { waits.Kill(); writes.Kill(); }},
+        {"it is asked its time, then paused", [this] {
+             EXPECT_EQ(waits.ElapsedTime(), writes.ElapsedTime());
+             Frames(5);
+             EXPECT_EQ(waits.ElapsedTime(), writes.ElapsedTime());
+             waits.Pause();
+             writes.Pause();
+         }},
+        {"the anchor's parent moves near", [this] {
+             Entity* holder = world->CreateEntity("Holder");
+             for (Entity* e : {waiting, writing}) e->GetTransform().SetParent(&holder->GetTransform());
+             Frames(2);
+             holder->GetTransform().SetPosition(-c_Far);
+             Frames(1);
+         }},
+        {"it waits for thousands of frames first", [this] { Frames(6000); focus.SetSpheres(&source, {{c_Far, 2}}, true); Frames(1); }},
     };
     const Quaternion start = Waiting();
     for (const Case& c : cases) {

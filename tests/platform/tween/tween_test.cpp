@@ -237,6 +237,34 @@ TEST_F(TweenTest, ValueTweensOtherTypesAndAPlainFloat) {
     EXPECT_NEAR(plain, 15.0f, 1e-3f);
 }
 
+TEST_F(TweenTest, APausedTweenPlaysAgainInItsCreationPlace) {
+    // Two tweens of one value: the one made last writes last, whichever was paused meanwhile.
+    Tw::Tween first = FloatTween(1.0f, 1.0f);
+    Tw::Tween second = FloatTween(-1.0f, 1.0f);
+    Frames(5);
+    ASSERT_LT(value, 0.0f);
+    for (Tw::Tween* resumed : {&first, &second}) {
+        SCOPED_TRACE(resumed == &first ? "first" : "second");
+        resumed->Pause();
+        Frames(3);
+        resumed->Play();
+        Frames(1);
+        EXPECT_LT(value, 0.0f) << "the second tween writes last";
+    }
+}
+
+TEST_F(TweenTest, KillTweensOfReachesPausedTweensInCreationOrder) {
+    int a = 0;
+    float va = 0;
+    Tw::To([&] { return va; }, [&](float v) { va = v; }, 1.0f, 1.0f).SetTarget(&a).OnComplete(Note("first"));
+    Tw::Tween second = Tw::To([&] { return va; }, [&](float v) { va = v; }, 2.0f, 1.0f).SetTarget(&a).OnComplete(Note("second"));
+    second.Pause();
+    Frames(10);
+    EXPECT_EQ(Tw::KillTweensOf(&a, true), 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FLOAT_EQ(va, 2.0f);
+}
+
 TEST_F(TweenTest, KillTweensOfATargetOnly) {
     int a = 0, b = 0;
     float va = 0, vb = 0;
