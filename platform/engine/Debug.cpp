@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -12,7 +13,7 @@ namespace {
 // The process's one log: worlds on several threads write to it, so every access takes the lock.
 struct LogState {
     std::recursive_mutex lock;
-    std::vector<LogEntry> entries;
+    std::deque<LogEntry> entries;  // the oldest leaves at the front once full
     bool echo = true;
     LogType echoMinimum = LogType::Log;
     Debug::Listener listener;
@@ -54,7 +55,7 @@ void Debug::Write(LogType type, std::string message) {
     {
         std::lock_guard<std::recursive_mutex> guard(s.lock);
         if (s.echo && type >= s.echoMinimum) std::fprintf(stderr, "%s%s\n", Prefix(type), message.c_str());
-        if (s.entries.size() >= LogState::c_MaxEntries) s.entries.erase(s.entries.begin());
+        if (s.entries.size() >= LogState::c_MaxEntries) s.entries.pop_front();
         s.entries.push_back({type, std::move(message)});
         listener = s.listener;
     }
@@ -72,7 +73,7 @@ bool Debug::Assert(bool condition, std::string_view message) {
 }
 std::vector<LogEntry> Debug::Entries() {
     std::lock_guard<std::recursive_mutex> guard(State().lock);
-    return State().entries;
+    return {State().entries.begin(), State().entries.end()};
 }
 void Debug::Clear() {
     std::lock_guard<std::recursive_mutex> guard(State().lock);
