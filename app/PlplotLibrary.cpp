@@ -1,9 +1,5 @@
 #include "app/PlplotLibrary.h"
 
-#ifndef KORVAN_PLPLOT_LIBRARY
-#define KORVAN_PLPLOT_LIBRARY "libplplot.so.17"
-#endif
-
 namespace Korvan::App {
 
 PlplotLibrary::PlplotLibrary() : m_Library("PLplot", KORVAN_PLPLOT_LIBRARY) {

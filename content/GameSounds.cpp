@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Entity.h"
+#include "platform/engine/World.h"
 
 namespace Korvan::Content {
 
@@ -25,8 +26,8 @@ constexpr float c_LandingVolume = 0.16f;
 constexpr float c_StarVolume = 0.11f;
 constexpr float c_GeneratedPeak = 0.9f;
 
-// The clips are synthesised once and shared by every world: nothing changes a clip's samples once
-// it is made, and a balance run's thousands of short worlds would otherwise each make them again.
+// The world's clips. Each makes its samples when a sound device first reads them, so a world
+// that never opens one (headless, a screenshot) only times them.
 struct Clips {
     std::shared_ptr<AudioClip> pop = AudioClip::GeneratePop();
     std::vector<std::shared_ptr<AudioClip>> chainPops = [] {
@@ -42,10 +43,7 @@ struct Clips {
     // Two high notes close together: E6 and B6.
     std::shared_ptr<AudioClip> star = AudioClip::GenerateChime("Star", {1318.5f, 1975.5f}, 0.04f, 0.35f, c_GeneratedPeak);
 };
-const Clips& Generated() {
-    static const Clips clips;
-    return clips;
-}
+const Clips& Generated() { return Engine::World::Current().Context<Clips>(); }
 
 Engine::Ref<AudioSource> Source(Game::AssetTree& tree, std::shared_ptr<AudioClip> clip, float volume) {
     auto* source = tree.GetEntity().AddComponent<AudioSource>();

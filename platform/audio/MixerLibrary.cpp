@@ -1,9 +1,5 @@
 #include "platform/audio/MixerLibrary.h"
 
-#ifndef KORVAN_SDL_MIXER_LIBRARY
-#define KORVAN_SDL_MIXER_LIBRARY "libSDL2_mixer-2.0.so.0"
-#endif
-
 namespace Korvan::Audio {
 
 MixerLibrary::MixerLibrary() : m_Library("SDL2_mixer", KORVAN_SDL_MIXER_LIBRARY) {

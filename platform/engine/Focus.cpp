@@ -13,14 +13,16 @@ constexpr float c_Near = -std::numeric_limits<float>::infinity();
 
 Focus& Focus::Of(World& world) { return world.Context<Focus>(); }
 
-void Focus::SetSpheres(const void* source, std::vector<Sphere> spheres, bool sameSet) {
+std::vector<Focus::Sphere> Focus::SetSpheres(const void* source, std::vector<Sphere> spheres, bool sameSet) {
     auto it = std::find_if(m_Sources.begin(), m_Sources.end(), [&](const Source& s) { return s.source == source; });
     if (it == m_Sources.end()) {
         m_Sources.push_back({source, std::move(spheres), {}, true});
-        return;
+        return {};
     }
     it->changed = it->changed || !sameSet || spheres.size() != it->spheres.size();
-    it->spheres = std::move(spheres);
+    it->spheres.swap(spheres);
+    spheres.clear();
+    return spheres;
 }
 
 void Focus::ClearSpheres(const void* source) {

@@ -31,8 +31,9 @@ public:
 
     // The spheres a source (e.g. the physics world) needs exact, replacing its earlier ones.
     // `sameSet`: the same items in the same order as the last call (they only moved), so a
-    // waiting answer may stand; otherwise every answer is asked again.
-    void SetSpheres(const void* source, std::vector<Sphere> spheres, bool sameSet);
+    // waiting answer may stand; otherwise every answer is asked again. Answers the earlier
+    // spheres' storage, emptied, for a caller that refills it every step.
+    std::vector<Sphere> SetSpheres(const void* source, std::vector<Sphere> spheres, bool sameSet);
     void ClearSpheres(const void* source);
     // What `camera` sees, widened by `margin`, is near while the camera is active and enabled.
     void AddView(const Camera& camera, float margin);

@@ -163,6 +163,7 @@ struct PhysicsWorld::Impl {
     std::vector<Reach> moverReach;  // this Sync's: where each mover is and how far it reaches
     Focus* focus = nullptr;  // the world's: told at each Sync where this world needs exact poses
     float publishedMargin = -1;
+    std::vector<Focus::Sphere> focusSpheres;  // storage handed to and back from the focus each Sync
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
@@ -361,14 +362,13 @@ struct PhysicsWorld::Impl {
     // every collider takes part everywhere.
     void PublishFocus(bool restructured) {
         if (!focus) return;  // a ray cast before the first step
-        std::vector<Focus::Sphere> spheres;
+        std::vector<Focus::Sphere>& spheres = focusSpheres;
         if (farMargin > 0) {
-            spheres.reserve(moverReach.size());
             for (const Reach& m : moverReach) spheres.push_back({m.position, farMargin * 2.25f + m.reach});
         } else if (!proxies.empty()) {
             spheres.push_back({Vector3::Zero(), std::numeric_limits<float>::infinity()});
         }
-        focus->SetSpheres(this, std::move(spheres), !restructured && publishedMargin == farMargin);
+        spheres = focus->SetSpheres(this, std::move(spheres), !restructured && publishedMargin == farMargin);
         publishedMargin = farMargin;
     }
 

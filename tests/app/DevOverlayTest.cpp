@@ -15,6 +15,7 @@
 #include "app/SceneInspector.h"
 #include "platform/engine/Camera.h"
 #include "platform/physics/SphereCollider.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/support/TestWorld.h"
 
@@ -74,19 +75,6 @@ protected:
         world.reset();  // the world (and its renderer) goes before the window
         window.reset();
     }
-    static void Push(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
     static void Key(SDL_Keycode key) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
@@ -100,10 +88,10 @@ protected:
         overlay->Draw(c_Frame);
     }
     void Click(int x, int y) {
-        Push(SDL_MOUSEMOTION, x, y);
-        Push(SDL_MOUSEBUTTONDOWN, x, y);
+        PushMouse(SDL_MOUSEMOTION, x, y);
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
         Frame();
-        Push(SDL_MOUSEBUTTONUP, x, y);
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
         Frame();
     }
 
@@ -177,7 +165,7 @@ TEST_F(DevOverlayTest, ClosedItAllocatesNothingPerFrame) {
     Frame();
     const long before = g_Allocations.load();
     for (int i = 0; i < 120; ++i) {
-        Push(SDL_MOUSEMOTION, 200 + i, 300);
+        PushMouse(SDL_MOUSEMOTION, 200 + i, 300);
         window->PumpEvents();
         overlay->Draw(c_Frame);
     }

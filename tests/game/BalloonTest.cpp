@@ -62,12 +62,7 @@ TEST_F(TemplateWorld, AnIgnitedClusterSinksAndBurstsEveryBalloonInTurnWithItsBom
 }
 
 TEST_F(TemplateWorld, ABombTouchLosesTheLevelThrowsThePinAndFollowsWithLostAndOver) {
-    Content::BuildHeroRig();
-    Frames(2);
-    auto& info = GameStateInfo::Singleton();
-    info.Update(GameState::Ready);
-    info.Update(GameState::Playing);
-    Game::PinBehaviour* pin = Game::PinBehaviour::Instance();
+    Game::PinBehaviour* pin = StartPlaying();
     ASSERT_NE(pin, nullptr);
     std::vector<std::pair<GameState, double>> seen;
     auto record = Callback<GameState>::FromFunction([&](GameState s) { seen.emplace_back(s, Time::timeAsDouble()); });

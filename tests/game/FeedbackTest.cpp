@@ -70,12 +70,7 @@ TEST_F(TemplateWorld, AFuseChainPopsOneStepHigherPerBalloon) {
 }
 
 TEST_F(TemplateWorld, ABombBoomsWithAHeavyImpactAndAPinnedBalloonPopsPlainly) {
-    Content::BuildHeroRig();
-    Frames(2);
-    auto& info = GameStateInfo::Singleton();
-    info.Update(GameState::Ready);
-    info.Update(GameState::Playing);
-    Game::PinBehaviour* pin = Game::PinBehaviour::Instance();
+    Game::PinBehaviour* pin = StartPlaying();
     ASSERT_NE(pin, nullptr);
     HapticsService::ClearHistory();
     Instantiate(*tree->BombTemplate, pin->GetTransform().Position(), Quaternion::Identity());

@@ -14,6 +14,7 @@
 #include "platform/render/RectTransform.h"
 #include "platform/render/UiSystem.h"
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/TestWorld.h"
 
 namespace Korvan::Testing {
@@ -357,22 +358,8 @@ TEST_F(UiTest, AnExceptionFromAClickHandlerIsLoggedAndTheReleaseStillEnds) {
 }
 
 // --- The window's events, through SDL's queue -----------------------------------------------
-class WindowEventTest : public RenderFixture {
-protected:
-    static void PushMouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        SDL_PushEvent(&e);
-    }
-};
+using WindowEventTest = RenderFixture;
+using Korvan::Testing::PushMouse;
 
 TEST_F(WindowEventTest, PointerEventsArriveInBottomLeftPixelsWithDeltas) {
     std::vector<Render::PointerEvent> downs, moves, ups;
