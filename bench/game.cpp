@@ -1,9 +1,12 @@
 // A headless run of level 20 at a fixed 1/60 s step, from the scene load to the end of the
 // descent: frames per second of CPU time and the p50 / p99 time of one frame.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "app/Bot.h"
@@ -15,6 +18,9 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/AnalyticsService.h"
 
@@ -22,50 +28,217 @@ namespace {
 using namespace Korvan;
 using Essential::GameState;
 
+// Level 20 from its scene load to the end of the descent, the pin held down from the Ready
+// state, every generator seeded: the same run each time. `frame` hears each frame after its Step
+// with the Step's time in µs.
+template <class OnFrame>
+bool PlayLevel20(OnFrame&& frame) {
+    Engine::World world;  // prefs, analytics and generators live in the world
+    App::SeedRun(20);
+    Engine::Prefs::OpenInMemory();
+    Services::AnalyticsService::OpenInMemory();
+    Engine::Prefs::SetInt("SucceedLevelIndexKey", 19);
+    Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
+    world.Boot();
+    auto& info = Essential::GameStateInfo::Singleton();
+    bool pressed = false;
+    for (int i = 0; i < 60 * 120; ++i) {
+        if (info.State == GameState::Ready && !pressed) {
+            Input::PointerDown({540, 900});
+            pressed = true;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Step(1.0f / 60.0f);
+        const auto t1 = std::chrono::steady_clock::now();
+        frame(world, std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (info.State == GameState::Accomplished || info.State == GameState::Over) break;
+    }
+    return Essential::LevelManager::Singleton()->LevelIndex() == 20;
+}
+
+double Percentile(std::vector<double> values, int percent) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * static_cast<size_t>(percent) / 100)];
+}
+
 void BM_Level20Descent(benchmark::State& state) {
     Engine::Debug::SetEchoToStderr(false);
     std::vector<double> frames;
-    for (auto _ : state) {
-        // One world per process: the game's singletons live for the whole run.
-        static Engine::World* world = nullptr;
-        if (world) {
-            state.SkipWithError("run once per process");
-            break;
-        }
-        world = new Engine::World();  // prefs, analytics and generators live in the world
-        Engine::Prefs::OpenInMemory();
-        Services::AnalyticsService::OpenInMemory();
-        Engine::Prefs::SetInt("SucceedLevelIndexKey", 19);
-        Engine::Random::InitState(20);
-        Content::ConfigureWorld(*world, {KORVAN_BENCH_CONTENT_DIR});
-        world->Boot();
-        auto& info = Essential::GameStateInfo::Singleton();
-        bool pressed = false;
-        for (int i = 0; i < 60 * 120; ++i) {
-            if (info.State == GameState::Ready && !pressed) {
-                Input::PointerDown({540, 900});
-                pressed = true;
-            }
-            auto t0 = std::chrono::steady_clock::now();
-            world->Step(1.0f / 60.0f);
-            auto t1 = std::chrono::steady_clock::now();
-            frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            if (info.State == GameState::Accomplished || info.State == GameState::Over) break;
-        }
-        if (Essential::LevelManager::Singleton()->LevelIndex() != 20) state.SkipWithError("did not play level 20");
-    }
+    for (auto _ : state)
+        if (!PlayLevel20([&](Engine::World&, double us) { frames.push_back(us); })) state.SkipWithError("did not play level 20");
     if (frames.empty()) return;
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
     double total = 0;
     for (double f : frames) total += f;
-    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(state.iterations());
     state.counters["fps_cpu"] = static_cast<double>(frames.size()) / (total / 1e6);
-    state.counters["p50_us"] = sorted[sorted.size() / 2];
-    state.counters["p99_us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    state.counters["max_us"] = sorted.back();
+    state.counters["p50_us"] = Percentile(frames, 50);
+    state.counters["p99_us"] = Percentile(frames, 99);
+    state.counters["max_us"] = *std::max_element(frames.begin(), frames.end());
 }
-BENCHMARK(BM_Level20Descent)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Five runs of the same frames: the percentiles are taken over all of them.
+BENCHMARK(BM_Level20Descent)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The floor of a level-20 frame: a plain loop doing what the frame did, counted after each of
+// its Steps: a virtual call for each Update, LateUpdate and FixedUpdate; each running tween's
+// step (time, ease, a rotation written); and at each fixed step every collider in Bullet given
+// its pose and bounds, then Bullet's step (the same kind of world: spheres, a kinematic pin).
+// The game's frame also does what no loop this plain does (input, routines, timers, the UI,
+// game rules), so the ratio says how much the framework costs on top of the work itself.
+struct FrameWork {
+    int updaters = 0;
+    int tweens = 0;
+    int fixedSteps = 0;
+    int colliders = 0;
+};
+
+struct FloorUpdater {
+    virtual ~FloorUpdater() = default;
+    virtual void Update() = 0;
+};
+struct FloorBehaviour final : FloorUpdater {
+    int calls = 0;
+    void Update() override { ++calls; }
+};
+struct FloorTween {
+    float position = 0, duration = 4;
+    float from = 0, to = 360;
+    Engine::Quaternion* target = nullptr;
+};
+
+struct FloorPhysics {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btSphereShape balloon{0.35f};
+    btSphereShape pinShape{0.1f};
+    std::vector<std::unique_ptr<btCollisionObject>> balloons;
+    std::unique_ptr<btRigidBody> pin;
+    btDefaultMotionState pinMotion;
+    float spin = 0, pinY = 0;
+
+    // Six balloons a cluster around the column, a cluster every 3 units down.
+    explicit FloorPhysics(int count) {
+        world.setGravity({0, 0, 0});
+        for (int i = 0; i < count; ++i) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&balloon);
+            o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setWorldTransform(Pose(i));
+            world.addCollisionObject(o.get());
+            balloons.push_back(std::move(o));
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(0, &pinMotion, &pinShape);
+        pin = std::make_unique<btRigidBody>(info);
+        pin->setCollisionFlags(pin->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        pin->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(pin.get());
+    }
+    ~FloorPhysics() {
+        world.removeRigidBody(pin.get());
+        for (auto& o : balloons) world.removeCollisionObject(o.get());
+    }
+    btTransform Pose(int i) const {
+        const float angle = spin + static_cast<float>(i % 6) * 1.047f;
+        return btTransform(btQuaternion(btVector3(0, 0, 1), angle),
+                           btVector3(1.2f * std::cos(angle), -3.0f * static_cast<float>(i / 6) - 1.2f * std::sin(angle), 0));
+    }
+    void Step(float dt) {
+        spin += dt;
+        pinY -= 4 * dt;
+        pinMotion.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, pinY, 0)));
+        for (size_t i = 0; i < balloons.size(); ++i) {
+            balloons[i]->setWorldTransform(Pose(static_cast<int>(i)));
+            world.updateSingleAabb(balloons[i].get());
+        }
+        world.stepSimulation(dt, 0);
+    }
+};
+
+void BM_Level20Floor(benchmark::State& state) {
+    Engine::Debug::SetEchoToStderr(false);
+    std::vector<FrameWork> work;
+    std::vector<double> levelFrames;
+    const bool played = PlayLevel20([&](Engine::World& world, double us) {
+        levelFrames.push_back(us);
+        FrameWork w;
+        w.updaters = static_cast<int>(world.RunningUpdaterCount());
+        if (const auto* tweens = world.FindSystem<Tween::TweenSystem>()) w.tweens = tweens->RunningCount();
+        if (const auto* physics = world.FindSystem<Engine::PhysicsWorld>()) w.colliders = physics->ColliderCount() - physics->ParkedCount();
+        work.push_back(w);
+    });
+    if (!played) {
+        state.SkipWithError("did not play level 20");
+        return;
+    }
+    // Fixed steps at 50 Hz under 60 Hz frames, as the world takes them.
+    constexpr float c_Frame = 1.0f / 60.0f, c_Fixed = 0.02f;
+    float time = 0, fixedTime = 0;
+    for (FrameWork& w : work) {
+        time += c_Frame;
+        while (fixedTime + c_Fixed <= time + 1e-6f) {
+            fixedTime += c_Fixed;
+            ++w.fixedSteps;
+        }
+    }
+    int maxUpdaters = 0, maxTweens = 0;
+    std::vector<int> colliders;
+    for (const FrameWork& w : work) {
+        maxUpdaters = std::max(maxUpdaters, w.updaters);
+        maxTweens = std::max(maxTweens, w.tweens);
+        colliders.push_back(w.colliders);
+    }
+    std::sort(colliders.begin(), colliders.end());
+    const int typicalColliders = colliders[colliders.size() / 2];
+
+    std::vector<std::unique_ptr<FloorUpdater>> owned;
+    std::vector<FloorUpdater*> updaters;
+    for (int i = 0; i < maxUpdaters; ++i) {
+        owned.push_back(std::make_unique<FloorBehaviour>());
+        updaters.push_back(owned.back().get());
+    }
+    std::vector<Engine::Quaternion> rotations(static_cast<size_t>(maxTweens));
+    std::vector<FloorTween> tweens(static_cast<size_t>(maxTweens));
+    for (size_t i = 0; i < tweens.size(); ++i) tweens[i].target = &rotations[i];
+    FloorPhysics physics(typicalColliders);
+
+    std::vector<double> floorFrames;
+    for (auto _ : state) {
+        for (const FrameWork& w : work) {
+            const auto t0 = std::chrono::steady_clock::now();
+            for (int f = 0; f < w.fixedSteps; ++f) physics.Step(c_Fixed);
+            for (int i = 0; i < w.updaters; ++i) {
+                FloorUpdater* u = updaters[static_cast<size_t>(i)];
+                benchmark::DoNotOptimize(u);  // hides the dynamic type: a real virtual call
+                u->Update();
+            }
+            for (int i = 0; i < w.tweens; ++i) {
+                FloorTween& t = tweens[static_cast<size_t>(i)];
+                t.position += c_Frame;
+                if (t.position >= t.duration) t.position -= t.duration;
+                const float s = Tween::Evaluate(Tween::Ease::InOutSine, t.position / t.duration);
+                *t.target = Engine::Quaternion::AngleAxis(t.from + (t.to - t.from) * s, Engine::Vector3::Forward());
+            }
+            benchmark::ClobberMemory();
+            const auto t1 = std::chrono::steady_clock::now();
+            floorFrames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+    }
+    double updates = 0, running = 0;
+    for (const FrameWork& w : work) {
+        updates += w.updaters;
+        running += w.tweens;
+    }
+    const double level = Percentile(levelFrames, 50), floor = Percentile(floorFrames, 50);
+    state.counters["updates/frame"] = updates / static_cast<double>(work.size());
+    state.counters["tweens/frame"] = running / static_cast<double>(work.size());
+    state.counters["colliders"] = typicalColliders;
+    state.counters["floor_p50_us"] = floor;
+    state.counters["level_p50_us"] = level;
+    state.counters["level/floor"] = level / floor;
+}
+BENCHMARK(BM_Level20Floor)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The bot plays levels 16 to 20 from seed 7 (every generator of the run seeded, the same run each
 // time): the time of each frame's Step, p50 / p99 over all of them.

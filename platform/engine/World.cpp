@@ -612,6 +612,15 @@ void World::RunStarts() {
     }
 }
 
+size_t World::RunningUpdaterCount() const {
+    size_t n = 0;
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const Component* c : m_Updaters[slot]) n += c->IsRunning() ? 1 : 0;
+        for (const Component* c : m_NewUpdaters[slot]) n += c->IsRunning() ? 1 : 0;
+    }
+    return n;
+}
+
 void World::RunUpdates(int slot) {
     auto& fresh = m_NewUpdaters[slot];
     auto& list = m_Updaters[slot];

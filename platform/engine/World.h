@@ -190,6 +190,8 @@ public:
         return cache.found[i];
     }
     size_t EntityCount() const { return m_Entities.size(); }
+    // Components whose Update, LateUpdate or FixedUpdate the next frame calls, a call each.
+    size_t RunningUpdaterCount() const;
     // Every camera attached in this world and not yet destroyed, in order of attachment (on
     // inactive entities and templates too): Camera::main looks here before it searches.
     const std::vector<Camera*>& AttachedCameras() const { return m_Cameras; }

@@ -683,6 +683,12 @@ void TweenSystem::From(uint32_t i) {
 
 void TweenSystem::SetOnComplete(uint32_t i, std::function<void()> fn) { BindingAt(i).onComplete = std::move(fn); }
 
+int TweenSystem::RunningCount() const {
+    int n = 0;
+    for (const uint32_t i : m_Active) n += (CoreAt(i).flags & c_RunMask) == c_RunBits ? 1 : 0;
+    return n;
+}
+
 int TweenSystem::KillTweensOf(const void* target, bool complete) {
     if (!target) return 0;
     for (size_t n = m_Sleepers.size(); n-- > 0;) {

@@ -170,6 +170,8 @@ public:
     // access from outside the update does first. No-op for one that is awake.
     void Wake(uint32_t i);
     int AliveCount() const { return m_AliveCount; }
+    // Tweens the next pass advances (alive, playing, not asleep), nested ones counted by their parent.
+    int RunningCount() const;
 
     void SequenceInsert(uint32_t seq, float time, const Tween& child, bool join);
     void SequenceAppendInterval(uint32_t seq, float seconds);

@@ -81,10 +81,13 @@ TEST_F(LifecycleTest, InactiveEntityDefersWakeAndDisabledComponentSkipsEnableAnd
     r->SetEnabled(false);
     e->SetActive(true);
     EXPECT_EQ(g_Log, (std::vector<std::string>{"r.Awake"}));
+    e->AddComponent<Plain>();
     Frames(2);
     EXPECT_EQ(g_Log.size(), 1u) << "a disabled component neither starts nor updates";
+    EXPECT_EQ(World::Current().RunningUpdaterCount(), 0u);
     r->SetEnabled(true);
     Frames(1);
+    EXPECT_EQ(World::Current().RunningUpdaterCount(), 2u) << "its Update and LateUpdate; the plain one has neither";
     EXPECT_EQ(g_Log, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 

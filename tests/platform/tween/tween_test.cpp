@@ -6,6 +6,7 @@
 #include "platform/engine/Exception.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenSystem.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -185,11 +186,16 @@ TEST_F(TweenTest, GotoWithAndWithoutPlaying) {
 
 TEST_F(TweenTest, PauseHoldsAndPlayResumes) {
     Tw::Tween t = FloatTween(1.0f, 1.0f);
+    FloatTween(1.0f, 0.1f);  // done by the pause
+    auto& tweens = Korvan::Engine::World::Current().System<Tw::TweenSystem>();
+    EXPECT_EQ(tweens.RunningCount(), 2);
     Frames(15);
     t.Pause();
+    EXPECT_EQ(tweens.RunningCount(), 0) << "neither the paused nor the completed one runs";
     Frames(60);
     EXPECT_NEAR(value, 0.25f, 1e-4f);
     t.Play();
+    EXPECT_EQ(tweens.RunningCount(), 1);
     Frames(15);
     EXPECT_NEAR(value, 0.5f, 1e-4f);
 }
