@@ -292,7 +292,15 @@ void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
     m_Stream.Draw(m_Scratch);
     m_Scratch.clear();
     ++stats.drawCalls;
-    if (first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    if (first) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        // llvmpipe shades on its threads only what has been flushed to them; until then they
+        // wait while this thread transforms and bins the meshes. The sky is the layer they pay
+        // most for, so it goes first and is shaded meanwhile (measured at 540 x 960 without
+        // multisampling: ~310 to ~340-450 frames/s on a busy machine). A GPU takes the flush as
+        // an early submit.
+        glFlush();
+    }
     m_Covered = true;
     m_State.Invalidate();  // the next draw sets the main program and all its state again
 }
