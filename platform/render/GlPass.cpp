@@ -297,8 +297,8 @@ void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
         // llvmpipe shades on its threads only what has been flushed to them; until then they
         // wait while this thread transforms and bins the meshes. The sky is the layer they pay
         // most for, so it goes first and is shaded meanwhile (measured at 540 x 960 without
-        // multisampling: ~310 to ~340-450 frames/s on a busy machine). A GPU takes the flush as
-        // an early submit.
+        // multisampling: 15 % to 45 % more frames/s, the more the freer the machine's cores). A
+        // GPU takes the flush as an early submit.
         glFlush();
     }
     m_Covered = true;

@@ -98,7 +98,7 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
     if (!m_Offscreen && !options.samples && m_Samples > 1 && IsSoftwareRasteriser(m_RendererName)) {
         // The sample count of a window's buffer is fixed when it is made, and which rasteriser
         // draws is known only from its context: a software one, left to choose, gets a window
-        // without samples (measured on llvmpipe at 540 x 960: ~1.9x the frame rate). The
+        // without samples (measured on llvmpipe at 540 x 960: about twice the frame rate). The
         // window is still hidden, so nothing flashes; the driver is loaded already, so the
         // second context costs a few milliseconds.
         Destroy();
