@@ -100,7 +100,7 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
         // draws is known only from its context: a software one, left to choose, gets a window
         // without samples (measured on llvmpipe at 540 x 960: about twice the frame rate). The
         // window is still hidden, so nothing flashes; the driver is loaded already, so the
-        // second context costs a few milliseconds.
+        // second context costs little (a one-frame window run: ~250 ms, ~290 ms with --msaa 4).
         Destroy();
         Create(options, 0);
     }
