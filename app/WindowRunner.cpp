@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string_view>
 #include <thread>
@@ -91,7 +92,7 @@ bool ShowsOnADisplay(std::ostream& err) {
 
 // The window, or null after saying why it could not be made.
 std::unique_ptr<Render::Window> OpenWindow(int width, int height, bool offscreen, std::ostream& err, const char* failure,
-                                           int samples = Render::WindowOptions::c_DefaultSamples) {
+                                           std::optional<int> samples = {}) {
     try {
         Render::WindowOptions o{width, height, "Korvan", offscreen, !offscreen, !offscreen};
         o.samples = samples;
@@ -120,8 +121,7 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
     if (video.ok && !ShowsOnADisplay(err)) return 2;
     // The window outlives the world and its renderer.
     const std::string failure = "korvan: cannot open a window on " + DisplayName() + " (try `korvan play --headless`): ";
-    auto window = OpenWindow(options.width, options.height, false, err, failure.c_str(),
-                             options.samples.value_or(Render::WindowOptions::c_DefaultSamples));
+    auto window = OpenWindow(options.width, options.height, false, err, failure.c_str(), options.samples);
     if (!window) return 2;
     if (!ShowsOnADisplay(err)) return 2;
     const FramePacer pacer(options.fps.value_or(RefreshRate()));

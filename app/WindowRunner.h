@@ -18,7 +18,7 @@ struct WindowRunOptions {
     bool bot = false;
     int frames = 0;  // when > 0: quit after that many frames and print the frame rate
     std::optional<int> fps;  // frames a second at most, 0 for no cap; none: the display's refresh rate
-    std::optional<int> samples;  // multisampling of the window's frames (0: none); none: the default
+    std::optional<int> samples;  // multisampling of the window's frames (0: none); none: the window's choice
     std::optional<uint32_t> seed;
     Content::ContentOptions content;
     std::optional<DataDirectory> data;  // none: the stores are kept in memory

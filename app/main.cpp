@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     play->add_option("--fps", fps, "In a window: frames per second at most (default: the display's refresh rate, else 60; 0: no cap)")
         ->check(App::WholeNumber(0, 1000));
     int msaa = -1;
-    play->add_option("--msaa", msaa, "In a window: samples per pixel for smooth edges (default 4; 0: none, faster on a software renderer)")
+    play->add_option("--msaa", msaa, "In a window: samples per pixel for smooth edges (default 4, none on a software renderer such as llvmpipe; 0: none)")
         ->check(App::WholeNumber(0, 16));
     play->add_option("--seed", seed, "Seed of the random generator (same seed, same run)");
     std::string size = "540x960";

@@ -292,7 +292,15 @@ void GlPass::DrawSky(const SkyDraw& sky, RenderStats& stats) {
     m_Stream.Draw(m_Scratch);
     m_Scratch.clear();
     ++stats.drawCalls;
-    if (first) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    if (first) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        // llvmpipe shades on its threads only what has been flushed to them; until then they
+        // wait while this thread transforms and bins the meshes. The sky is the layer they pay
+        // most for, so it goes first and is shaded meanwhile (measured at 540 x 960 without
+        // multisampling: 15 % to 45 % more frames/s, the more the freer the machine's cores). A
+        // GPU takes the flush as an early submit.
+        glFlush();
+    }
     m_Covered = true;
     m_State.Invalidate();  // the next draw sets the main program and all its state again
 }
@@ -453,15 +461,15 @@ Screenshot GlPass::ReadPixels() const {
     if (!m_Target.id()) return shot;
     shot.width = m_Target.width();
     shot.height = m_Target.height();
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
+    shot.rgba.resize(static_cast<size_t>(shot.width) * static_cast<size_t>(shot.height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Target.resolvedId());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, shot.width, shot.height, GL_RGBA, GL_UNSIGNED_BYTE, shot.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    const size_t row = static_cast<size_t>(shot.width) * 4;
-    shot.rgba.resize(bottomUp.size());
-    for (int y = 0; y < shot.height; ++y)
-        std::copy_n(&bottomUp[static_cast<size_t>(shot.height - 1 - y) * row], row, &shot.rgba[static_cast<size_t>(y) * row]);
+    // GL's rows come from the bottom: turned over in place, without a second frame-sized buffer.
+    const size_t row = static_cast<size_t>(shot.width) * 4, rows = static_cast<size_t>(shot.height);
+    for (size_t top = 0; top < rows / 2; ++top)
+        std::swap_ranges(&shot.rgba[top * row], &shot.rgba[top * row] + row, &shot.rgba[(rows - 1 - top) * row]);
     return shot;
 }
 

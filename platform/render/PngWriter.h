@@ -1,5 +1,6 @@
 #pragma once
-// Writes RGBA pixels as a PNG file, quickly: zlib at its fastest level, one IDAT chunk.
+// Writes RGBA pixels as a PNG file, quickly: zlib at its fastest level, a large frame's strips
+// compressed on several threads, one IDAT chunk.
 #include <cstdint>
 #include <filesystem>
 #include <vector>

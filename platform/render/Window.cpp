@@ -82,21 +82,43 @@ bool Window::OffscreenAvailable(std::string* reason) {
     return s_Known == 1;
 }
 
+bool IsSoftwareRasteriser(std::string_view glRenderer) {
+    for (const std::string_view name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
 Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
     if (options.width <= 0 || options.height <= 0)
         throw WindowError("Window size must be positive, not " + std::to_string(options.width) + " x " +
                           std::to_string(options.height));
     StartVideo(m_Offscreen);
-    const int windowSamples = m_Offscreen ? 0 : options.samples;
-    RequestCoreProfile(windowSamples);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    const int asked = options.samples.value_or(WindowOptions::c_DefaultSamples);
+    Create(options, m_Offscreen ? 0 : asked);
+    if (!m_Offscreen && !options.samples && m_Samples > 1 && IsSoftwareRasteriser(m_RendererName)) {
+        // The sample count of a window's buffer is fixed when it is made, and which rasteriser
+        // draws is known only from its context: a software one, left to choose, gets a window
+        // without samples (measured on llvmpipe at 540 x 960: about twice the frame rate). The
+        // window is still hidden, so nothing flashes; the driver is loaded already, so the
+        // second context costs little (a one-frame window run: ~250 ms, ~290 ms with --msaa 4).
+        Destroy();
+        Create(options, 0);
+    }
+    if (m_Offscreen) m_Samples = asked > 1 ? asked : 0;
+    RefreshSize();
+    if (!m_Offscreen) SDL_ShowWindow(m_Window);
+}
+
+void Window::Create(const WindowOptions& options, int samples) {
+    RequestCoreProfile(samples);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (m_Offscreen ? 0u : static_cast<Uint32>(SDL_WINDOW_HIDDEN));
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     auto create = [&] {
         return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     };
     m_Window = create();
-    if (!m_Window && windowSamples > 1) {
+    if (!m_Window && samples > 1) {
         // No multisampled visual on this display: plain edges rather than no window.
         RequestCoreProfile(0);
         m_Window = create();
@@ -109,27 +131,32 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context || epoxy_gl_version() < 33) {
         std::string why = m_Context ? "OpenGL " + std::to_string(epoxy_gl_version()) + " is older than 3.3" : SDL_GetError();
-        if (m_Context) SDL_GL_DeleteContext(m_Context);
-        SDL_DestroyWindow(m_Window);
+        Destroy();
         throw WindowError("No OpenGL 3.3 core context: " + why);
     }
     SDL_GL_SetSwapInterval(options.vsync && !m_Offscreen ? 1 : 0);
-    if (m_Offscreen) {
-        m_Samples = options.samples > 1 ? options.samples : 0;
-    } else {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_RendererName = name ? name : "";
+    m_Samples = 0;
+    if (!m_Offscreen) {
         // What the default framebuffer really has (a display may grant fewer than asked for).
-        GLint samples = 0;
+        GLint granted = 0;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glGetIntegerv(GL_SAMPLES, &samples);
-        m_Samples = samples > 1 ? static_cast<int>(samples) : 0;
+        glGetIntegerv(GL_SAMPLES, &granted);
+        m_Samples = granted > 1 ? static_cast<int>(granted) : 0;
     }
-    RefreshSize();
+}
+
+void Window::Destroy() {
+    if (m_Context) SDL_GL_DeleteContext(m_Context);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    m_Context = nullptr;
+    m_Window = nullptr;
 }
 
 Window::~Window() {
     if (m_Renderer) m_Renderer->WindowClosing();
-    SDL_GL_DeleteContext(m_Context);
-    SDL_DestroyWindow(m_Window);
+    Destroy();
 }
 
 void Window::SetSize(int width, int height) {

@@ -21,8 +21,10 @@
 // the listener says, so the game never sees a press without its end. Window and quit events
 // are always handled.
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Math.h"
 
@@ -48,12 +50,16 @@ struct WindowOptions {
     bool vsync = true;
     // Multisampling for smooth edges: of the window's own buffer, or of the renderer's target
     // for an offscreen window. 0 or 1: none. A shown window falls back to none where the
-    // display has no multisampled format.
-    int samples = c_DefaultSamples;
-    // llvmpipe shades every sample: 4 samples cost it about 35 % of the frame rate of a window
-    // at 540 x 960 (it grants 4 when asked for 2); a GPU does them almost for free.
+    // display has no multisampled format. Unset: c_DefaultSamples, except for a shown window
+    // on a software rasteriser, which draws without.
+    std::optional<int> samples = std::nullopt;
+    // llvmpipe shades every sample: 4 samples cost it about half the frame rate of a window at
+    // 540 x 960 (it grants 4 when asked for 2); a GPU does them almost for free.
     static constexpr int c_DefaultSamples = 4;
 };
+
+// Whether a GL_RENDERER string names a software rasteriser (llvmpipe, softpipe, swrast).
+bool IsSoftwareRasteriser(std::string_view glRenderer);
 
 struct PointerEvent {
     int pointerId = 0;            // 0 = mouse, 1... = touch fingers
@@ -86,6 +92,8 @@ public:
     bool Offscreen() const { return m_Offscreen; }
     // Samples per pixel of what is drawn for this window (0: no multisampling).
     int Samples() const { return m_Samples; }
+    // The GL context's renderer (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
+    const std::string& RendererName() const { return m_RendererName; }
     void SetSize(int width, int height);
 
     // Reads every pending event and calls the callbacks. False once quit has been asked for.
@@ -111,6 +119,10 @@ private:
     void HandleEvent(const SDL_Event& e);
     void Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch, bool taken);
     void RefreshSize();
+    // Makes the SDL window and its context with `samples` in the window's own buffer, the
+    // window hidden; throws WindowError.
+    void Create(const WindowOptions& options, int samples);
+    void Destroy();
 
     SDL_Window* m_Window = nullptr;
     Renderer* m_Renderer = nullptr;  // drawing into this window; told when the window goes
@@ -119,6 +131,7 @@ private:
     bool m_QuitRequested = false;
     int m_Width = 0, m_Height = 0;
     int m_Samples = 0;
+    std::string m_RendererName;
     // Per pointer (0 mouse, 1..15 fingers): down, consumed by the canvas, taken by the raw-event
     // listener, last position.
     struct PointerState {

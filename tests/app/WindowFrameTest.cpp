@@ -95,8 +95,26 @@ TEST_F(WindowFrameTest, MultisampledFramesDifferOnlyAlongEdges) {
     // bound is 1 %; a frame drawn differently (a missing layer, a shifted camera) breaks it.
     Comparison c;
     if (!Compare(Render::WindowOptions::c_DefaultSamples, c)) GTEST_SKIP() << "no display or no window here; run under xvfb-run";
+    EXPECT_GT(c.samples, 1) << "samples asked for are granted, on a software rasteriser too";
     EXPECT_GT(c.lit, c.pixels * 9 / 10) << "the shown frame is empty: nothing was read from the back buffer";
     EXPECT_LE(c.off, c.pixels / 100);
+}
+
+TEST(WindowSamples, AWindowLeftToChooseHasNoneOnASoftwareRasteriserOnly) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display here; run under xvfb-run";
+    unsetenv("SDL_VIDEODRIVER");
+    Engine::World world;
+    std::unique_ptr<Render::Window> window;
+    try {
+        window = std::make_unique<Render::Window>(Render::WindowOptions{.width = 64, .height = 64, .vsync = false});
+    } catch (const Render::WindowError& e) {
+        GTEST_SKIP() << "no window here: " << e.what();
+    }
+    ASSERT_FALSE(window->RendererName().empty());
+    if (Render::IsSoftwareRasteriser(window->RendererName()))
+        EXPECT_EQ(window->Samples(), 0) << window->RendererName();
+    else
+        EXPECT_GT(window->Samples(), 1) << window->RendererName();
 }
 
 }  // namespace

@@ -70,10 +70,11 @@ TEST(TextureTest, ASizeBelowOnePixelIsRefused) {
 
 TEST(PngWriterTest, EncodedFramesDecodeToTheirPixels) {
     // From one pixel to a full frame, through libpng: the row filter against the row above, the
-    // chunk lengths and checksums all have to be right for the pixels to come back.
+    // chunk lengths and checksums all have to be right for the pixels to come back; so do the
+    // joins of the strips a large frame is compressed in (one, two, three and four of them).
     struct Case {
         int width, height;
-    } cases[] = {{1, 1}, {7, 3}, {540, 960}, {301, 877}};
+    } cases[] = {{1, 1}, {7, 3}, {256, 700}, {256, 800}, {540, 960}, {301, 877}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         std::vector<uint8_t> rgba(static_cast<size_t>(c.width) * static_cast<size_t>(c.height) * 4);

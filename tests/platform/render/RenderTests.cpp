@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/engine/Mesh.h"
 #include "platform/engine/Screen.h"
@@ -18,6 +19,7 @@
 #include "platform/render/RichTextSprites.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/SkyGradient.h"
+#include "platform/render/Window.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace Korvan::Testing {
@@ -478,6 +480,18 @@ TEST_F(RenderTest, AFrameDrawnOnlyAtTheEndMatchesOneDrawnAfterEveryFrame) {
     EXPECT_TRUE(lastOnly.rgba == everyFrame.rgba);
     EXPECT_FALSE(stale.rgba == everyFrame.rgba);
     EXPECT_GT(CountPixels(lastOnly, 0, 0, c_Width, c_Height, [](Screenshot::Rgba p) { return p.r > 200 && p.g < 40; }), 100);
+}
+
+TEST(SoftwareRasteriser, IsToldByTheRendererName) {
+    const std::pair<const char*, bool> cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                                                  {"softpipe", true},
+                                                  {"Mesa DRI swrast", true},
+                                                  {"Software Rasterizer", true},
+                                                  {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+                                                  {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                                                  {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+                                                  {"", false}};
+    for (const auto& [name, software] : cases) EXPECT_EQ(Render::IsSoftwareRasteriser(name), software) << name;
 }
 
 }  // namespace
