@@ -292,6 +292,57 @@ TEST_F(TriggerTest, FarMarginParksWhatKeepsMovingAndTellsTheFocusWhereItNeedsExa
     EXPECT_GT(focus.Gap({0, -20, 0}, 1), 0.0f);
 }
 
+// A parked collider is looked at again only when something may have brought it near (its own
+// pose, an ancestor's, a new parent) or what it meets changed (its layer): each way of bringing
+// one next to a resting pin reports in the frame it does without a margin, or stays silent alike.
+TEST_F(TriggerTest, FarMarginWakesAParkedColliderWhateverBringsItNear) {
+    enum class Bring { Itself, Parent, Reparent, IgnoredLayer };
+    constexpr int c_Ignored = 10;
+    auto firstContact = [this](Bring bring, float margin) {
+        auto& physics = World().System<PhysicsWorld>();
+        physics.SetFarMargin(margin);
+        Physics::IgnoreLayerCollision(c_Pin, c_Ignored, true);
+        Entity* pin = MakePin({0, 0, 0});
+        Entity* holder = World().CreateEntity("Holder");
+        Entity* hub = World().CreateEntity("Hub");
+        hub->GetTransform().SetPosition({0, -30, 0});
+        Entity* trigger = MakeTrigger("T", {0, -30, 0});
+        trigger->GetTransform().SetParent(&hub->GetTransform());
+        Frames(30);  // long at rest: nothing asks for the far trigger any more
+        const int parked = physics.ParkedCount();
+        switch (bring) {
+            case Bring::Itself: trigger->GetTransform().SetPosition({0.1f, 0, 0}); break;
+            case Bring::Parent: hub->GetTransform().SetPosition({0, 0.1f, 0}); break;
+            case Bring::Reparent: trigger->GetTransform().SetParent(&holder->GetTransform(), false); break;
+            case Bring::IgnoredLayer:
+                trigger->SetLayer(c_Ignored);
+                Frames(5);
+                trigger->GetTransform().SetPosition({0.1f, 0, 0});
+                break;
+        }
+        const int start = Time::frameCount();
+        int contact = -1;
+        for (int i = 0; i < 5 && contact < 0; ++i) {
+            Frames(1);
+            if (!Log(pin).empty()) contact = Time::frameCount() - start;
+        }
+        World().Destroy(pin);
+        World().Destroy(holder);
+        World().Destroy(hub);
+        Frames(1);
+        return std::pair{parked, contact};
+    };
+    for (Bring bring : {Bring::Itself, Bring::Parent, Bring::Reparent, Bring::IgnoredLayer}) {
+        SCOPED_TRACE(static_cast<int>(bring));
+        const auto [parkedWithout, without] = firstContact(bring, 0);
+        const auto [parkedWith, with] = firstContact(bring, 1.5f);
+        EXPECT_EQ(parkedWithout, 0);
+        EXPECT_EQ(parkedWith, 1);
+        EXPECT_EQ(without, bring == Bring::IgnoredLayer ? -1 : 1);
+        EXPECT_EQ(with, without);
+    }
+}
+
 TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {
     auto& physics = World().System<PhysicsWorld>();
     physics.SetFarMargin(1);
