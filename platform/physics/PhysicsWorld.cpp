@@ -176,7 +176,10 @@ struct PhysicsWorld::Impl {
     World* owner = nullptr;
     TransformWatch* watch = nullptr;
     TransformWatch::Listener listener = 0;
-    uint64_t seenStructure = ~uint64_t{0};
+    // Colliders that may have to leave (Destroy was called on them or their entity) or whose
+    // parent changed, as the world told: the only ones the next Sync looks at for either.
+    std::vector<uint32_t> leaving;
+    std::vector<uint32_t> reparented;
     bool walkAll = true;
     float walkedMargin = -1;
     double travel = 0;  // summed over Syncs: the farthest any mover went (or grew) since the last
@@ -434,6 +437,24 @@ struct PhysicsWorld::Impl {
             }
     }
 
+    void ProxiesOn(const Transform& t, std::vector<uint32_t>& out) const {
+        for (auto [it, end] = byTransform.equal_range(&t); it != end; ++it) out.push_back(it->second->id);
+    }
+
+    void DestroyRequested(Object& o) {
+        if (auto* e = dynamic_cast<Entity*>(&o)) {
+            std::vector<const Transform*> stack{&e->GetTransform()};
+            while (!stack.empty()) {
+                const Transform* t = stack.back();
+                stack.pop_back();
+                ProxiesOn(*t, leaving);
+                stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+            }
+        } else if (auto* c = dynamic_cast<Collider*>(&o); c && c->m_Link.proxy) {
+            leaving.push_back(c->m_Link.proxy->id);
+        }
+    }
+
     void Bind(World& w) {
         if (owner) return;
         owner = &w;
@@ -450,18 +471,24 @@ struct PhysicsWorld::Impl {
                 AddToWorld(*p);
             }
         }
-        // Colliders whose object is being destroyed leave now, not at the end of the frame. Each
-        // such change (and a re-parenting) raises the world's structure version.
-        if (const uint64_t structure = owner->StructureVersion(); structure != seenStructure) {
-            seenStructure = structure;
-            for (size_t i = proxies.size(); i-- > 0;) {
-                ColliderProxy& p = *proxies[i];
-                if (!p.ref || p.collider->IsDestroyPending() || p.entity->IsDestroyPending())
-                    Remove(p);
-                else if (p.transform->Parent() != p.parent)
-                    structureDirty = true;
-            }
+        // Colliders whose object is being destroyed leave now, not at the end of the frame, from
+        // the last place in the list to the first (the order of the walk over all of them).
+        if (!leaving.empty()) {
+            std::vector<ColliderProxy*> gone;
+            for (uint32_t id : leaving)
+                if (auto found = byId.find(id); found != byId.end()) {
+                    ColliderProxy& p = *found->second;
+                    if (!p.ref || p.collider->IsDestroyPending() || p.entity->IsDestroyPending()) gone.push_back(&p);
+                }
+            leaving.clear();
+            std::sort(gone.begin(), gone.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index > b->index; });
+            gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+            for (ColliderProxy* p : gone) Remove(*p);
         }
+        for (uint32_t id : reparented)
+            if (auto found = byId.find(id); found != byId.end() && found->second->transform->Parent() != found->second->parent)
+                structureDirty = true;
+        reparented.clear();
         for (auto it = bodies.begin(); it != bodies.end();) {
             if (!*it || (*it)->IsDestroyPending()) {
                 writtenVersion.erase(it->Get());
@@ -783,6 +810,11 @@ void PhysicsWorld::SetFarMargin(float margin) {
         throw std::invalid_argument("PhysicsWorld::SetFarMargin: the margin must be 0 or more, got " + std::to_string(margin));
     m->farMargin = margin;  // at 0 the next Sync brings every parked collider back
 }
+void PhysicsWorld::OnDestroyRequested(Object& object) {
+    if (!m->proxies.empty()) m->DestroyRequested(object);
+}
+void PhysicsWorld::OnParentChanged(Transform& child) { m->ProxiesOn(child, m->reparented); }
+
 int PhysicsWorld::BodyCount() const { return static_cast<int>(m->bodies.size()); }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -799,6 +831,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     collider.m_Link.proxy = p.get();
     m->byId[p->id] = p.get();
     m->byTransform.emplace(p->transform, p.get());
+    // Made on an object that is already going: the next Sync takes it out again.
+    if (collider.IsDestroyPending() || collider.GetEntity().IsDestroyPending()) m->leaving.push_back(p->id);
     m->proxies.push_back(std::move(p));
     m->structureDirty = true;
 }

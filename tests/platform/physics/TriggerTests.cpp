@@ -143,9 +143,20 @@ TEST_F(TriggerTest, InactiveDisabledAndDestroyedCollidersAreNeverReported) {
     Entity* disabled = MakeTrigger("Disabled", {0, 0, 0.05f});
     Entity* destroyed = MakeTrigger("Destroyed", {0, 0, -0.05f});
     MakeTrigger("Live", {0.05f, 0, 0});
+    Entity* holder = World().CreateEntity("Holder");
+    MakeTrigger("UnderDestroyed", {0, 0.05f, 0})->GetTransform().SetParent(&holder->GetTransform());
+    Entity* lostCollider = MakeTrigger("LostCollider", {0, -0.05f, 0});
+    Frames(1);  // all in the world, none touching the pin yet
     inactive->SetActive(false);
     disabled->GetComponent<SphereCollider>()->SetEnabled(false);
-    World().Destroy(destroyed);  // pending until the end of the frame, but already out of the world
+    auto& physics = World().System<PhysicsWorld>();
+    const int live = physics.ColliderCount();
+    // Pending until the end of the frame, but already out of the world.
+    World().Destroy(destroyed);
+    World().Destroy(holder);
+    World().Destroy(lostCollider->GetComponent<SphereCollider>());
+    physics.Sync();
+    EXPECT_EQ(physics.ColliderCount(), live - 3);
     pin->GetTransform().SetPosition({0, 0, 0});
     Frames(3);
     EXPECT_EQ(Log(pin), std::vector<std::string>{"Live"});
@@ -158,6 +169,18 @@ TEST_F(TriggerTest, InactiveDisabledAndDestroyedCollidersAreNeverReported) {
     Frames(2);
     EXPECT_EQ(Log(disabled), std::vector<std::string>{"Pin"});
     EXPECT_EQ(Log(inactive), std::vector<std::string>{"Pin"});
+}
+
+// Taken under the pin in the frame it would have met it, a trigger is the pin body's own.
+TEST_F(TriggerTest, AColliderTakenUnderABodyNeverMeetsThatBody) {
+    Entity* pin = MakePin({0, 1, 0});
+    Entity* taken = MakeTrigger("Taken", {0, 0, 0});
+    Frames(1);
+    pin->GetTransform().SetPosition({0, 0, 0});
+    taken->GetTransform().SetParent(&pin->GetTransform());
+    Frames(2);
+    EXPECT_TRUE(Log(pin).empty());
+    EXPECT_TRUE(Log(taken).empty());
 }
 
 TEST_F(TriggerTest, HandlerDestroyingDuringTheReportsStopsOnlyWhatItDestroyed) {
