@@ -238,12 +238,16 @@ struct PhysicsWorld::Impl {
                 byTransform.erase(it);
                 break;
             }
+        // A fixed collider takes nothing else with it: which collider is on which body, and so
+        // the movers, stay as they are (a popped balloon changes neither).
+        const bool fixed = p.kind == ProxyKind::Static && !p.rigidbody;
         const size_t i = p.index;
         if (i + 1 != proxies.size()) {
             proxies[i] = std::move(proxies.back());
             proxies[i]->index = i;
         }
         proxies.pop_back();  // `p` is gone from here on
+        if (fixed) return;
         bodyProxies.erase(std::remove(bodyProxies.begin(), bodyProxies.end(), &p), bodyProxies.end());
         movers.erase(std::remove(movers.begin(), movers.end(), &p), movers.end());
         structureDirty = true;

@@ -288,6 +288,38 @@ TEST_F(TriggerTest, FarMarginKeepsEveryContactOfASweepAndParksWhatIsFar) {
     EXPECT_EQ(parked.contacts, all.contacts);
 }
 
+// Balloons that pop as the pin meets them (their collider leaves, nothing else changes) leave
+// the rest of the column as it was: the same pops in the same frames with a margin as without.
+TEST_F(TriggerTest, FarMarginKeepsThePopsOfASweep) {
+    auto sweep = [this](float margin) {
+        World().System<PhysicsWorld>().SetFarMargin(margin);
+        std::vector<std::pair<int, std::string>> pops;
+        const int start = Time::frameCount();
+        std::vector<Ref<Entity>> column;
+        for (int i = 0; i < 30; ++i) {
+            Entity* t = MakeTrigger("T" + std::to_string(i), {(i % 3 - 1) * 0.3f, -0.7f * static_cast<float>(i), 0});
+            t->GetComponent<TriggerLog>()->onEnter = [this, &pops, start, t](Collider*) {
+                pops.emplace_back(Time::frameCount() - start, t->Name());
+                World().Destroy(t);
+            };
+            column.emplace_back(t);
+        }
+        Entity* pin = MakePin({0, 1, 0});
+        for (int i = 0; i <= 400; ++i) {
+            pin->GetTransform().SetPosition({0.35f * std::sin(0.13f * static_cast<float>(i)), 1 - 0.06f * static_cast<float>(i), 0});
+            Frames(1);
+        }
+        for (auto& e : column)
+            if (e) World().Destroy(e.Get());
+        World().Destroy(pin);
+        Frames(1);
+        return pops;
+    };
+    const auto all = sweep(0);
+    EXPECT_GE(all.size(), 15u);
+    EXPECT_EQ(sweep(1.5f), all);
+}
+
 // A collider that moves at every step (a spinning cluster's balloon) leaves Bullet as well once
 // it is far, and the physics world tells the focus where poses must stay exact: around its
 // movers by 2.25 margins, or everywhere without a margin.
