@@ -4,6 +4,7 @@
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
+#include "platform/engine/TransformWatch.h"
 #include "platform/engine/World.h"
 
 namespace Korvan::Engine {
@@ -13,6 +14,11 @@ Vector3 DivideSafe(Vector3 v, Vector3 s) {
     return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
 }
 }  // namespace
+
+Transform::~Transform() {
+    if (m_Armed | m_Listed)
+        if (TransformWatch* watch = GetEntity().GetWorld().FindContext<TransformWatch>()) watch->Forget(*this);
+}
 
 void Transform::Changed() {
     World& world = GetEntity().GetWorld();
@@ -24,6 +30,7 @@ void Transform::Changed() {
 void Transform::Invalidate() {
     if (m_Stale) return;
     m_Stale = true;
+    if (m_Armed) TransformWatch::Of(GetEntity().GetWorld()).WentStale(*this);
     for (Transform* child : m_Children) child->Invalidate();
 }
 

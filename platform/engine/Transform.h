@@ -13,6 +13,7 @@ public:
     Transform() = default;
     Transform(const Transform& o)
         : Component(o), m_LocalPosition(o.m_LocalPosition), m_LocalRotation(o.m_LocalRotation), m_LocalScale(o.m_LocalScale) {}
+    ~Transform() override;
 
     Vector3 LocalPosition() const { return m_LocalPosition; }
     void SetLocalPosition(Vector3 p) { m_LocalPosition = p; Changed(); }
@@ -67,6 +68,7 @@ public:
 private:
     friend class World;
     friend class Entity;
+    friend class TransformWatch;
     void Changed();
     // Marks the cached world values of this transform and its descendants stale.
     void Invalidate();
@@ -81,6 +83,9 @@ private:
     std::vector<Transform*> m_Children;
     uint64_t m_Version = 0;
     bool m_LayoutReads = false;
+    // TransformWatch listeners to tell when this goes stale, and lists it is on (bit per listener).
+    mutable uint8_t m_Armed = 0;
+    mutable uint8_t m_Listed = 0;
 
     // World values computed from the locals up the parent chain, kept until this transform or an
     // ancestor changes. They are the very results the uncached walk gives: the same operations

@@ -257,6 +257,7 @@ void World::SetParentInternal(Transform& child, Transform* parent) {
             SetSceneRecursive(e, scene);
         }
     }
+    for (auto& system : m_Systems) system->OnParentChanged(child);
     OnActiveChanged(e);
 }
 
@@ -352,6 +353,7 @@ void World::Destroy(Object* o) {
         c->m_Runs = false;
         if (c->m_Entity && c->m_Entity->m_LookupHit == c) c->m_Entity->ForgetLookup();
     }
+    for (auto& system : m_Systems) system->OnDestroyRequested(*o);
     m_DestroyQueue.push_back(o);
 }
 

@@ -40,6 +40,10 @@ public:
     virtual void EndOfFrame() {}
     // The entity is about to be destroyed or to leave the active hierarchy.
     virtual void OnEntityDeactivated(Entity& /*entity*/) {}
+    // Destroy was called on `object`: it (an entity: its whole tree) is pending from now on.
+    virtual void OnDestroyRequested(Object& /*object*/) {}
+    // `child` has a new parent, or none.
+    virtual void OnParentChanged(Transform& /*child*/) {}
     virtual void OnComponentRemoved(Component& /*component*/) {}
 
 private:

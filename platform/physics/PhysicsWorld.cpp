@@ -12,6 +12,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Focus.h"
+#include "platform/engine/TransformWatch.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/MeshCollider.h"
@@ -45,6 +46,8 @@ struct ColliderProxy {
     bool parked = false;
     Vector3 position;  // the transform's position when it was last given to Bullet or looked at
     float reach = 0;   // how far the shape reaches from `position`, in any rotation
+    uint32_t stamp = 0;     // names its latest entry in Impl::due
+    bool visiting = false;  // already picked for this Sync's walk
 
     std::unique_ptr<ColliderShape> shape;
     std::unique_ptr<btCompoundShape> compound;  // Body: the shape at the collider's centre offset
@@ -165,6 +168,34 @@ struct PhysicsWorld::Impl {
     float publishedMargin = -1;
     std::vector<Focus::Sphere> focusSpheres;  // storage handed to and back from the focus each Sync
 
+    // A parked collider is off the per-step walk until its judgement may change: its transform
+    // went stale (the watch tells), the movers have gone or grown further than its gap since it
+    // was judged (`travel` passed its entry in `due`), or the structure, the margin or a ray
+    // cast changed what everything is judged against (`walkAll`). Skipping it is exact: the
+    // walk would have found it far and done nothing.
+    World* owner = nullptr;
+    TransformWatch* watch = nullptr;
+    TransformWatch::Listener listener = 0;
+    // Colliders that may have to leave (Destroy was called on them or their entity) or whose
+    // parent changed, as the world told: the only ones the next Sync looks at for either.
+    std::vector<uint32_t> leaving;
+    std::vector<uint32_t> reparented;
+    bool walkAll = true;
+    float walkedMargin = -1;
+    double travel = 0;  // summed over Syncs: the farthest any mover went (or grew) since the last
+    std::vector<Reach> lastMoverReach;
+    std::vector<ColliderProxy*> awake;  // the proxies not parked, in any order
+    struct Due {
+        double at;  // `travel` at which the collider may have come near
+        uint32_t id;
+        uint32_t stamp;
+        bool operator>(const Due& o) const { return at > o.at; }
+    };
+    std::vector<Due> due;  // min-heap on `at`
+    std::unordered_multimap<const Transform*, ColliderProxy*> byTransform;
+    std::vector<const Transform*> staleTaken;
+    std::vector<ColliderProxy*> visit;
+
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
         world.setForceUpdateAllAabbs(false);    // fixed colliders are updated when they move
@@ -201,12 +232,22 @@ struct PhysicsWorld::Impl {
         RemoveFromWorld(p);
         if (p.ref) p.collider->m_Link.proxy = nullptr;
         byId.erase(p.id);
+        std::erase(awake, &p);
+        for (auto [it, end] = byTransform.equal_range(p.transform); it != end; ++it)
+            if (it->second == &p) {
+                byTransform.erase(it);
+                break;
+            }
+        // A fixed collider takes nothing else with it: which collider is on which body, and so
+        // the movers, stay as they are (a popped balloon changes neither).
+        const bool fixed = p.kind == ProxyKind::Static && !p.rigidbody;
         const size_t i = p.index;
         if (i + 1 != proxies.size()) {
             proxies[i] = std::move(proxies.back());
             proxies[i]->index = i;
         }
-        proxies.pop_back();
+        proxies.pop_back();  // `p` is gone from here on
+        if (fixed) return;
         bodyProxies.erase(std::remove(bodyProxies.begin(), bodyProxies.end(), &p), bodyProxies.end());
         movers.erase(std::remove(movers.begin(), movers.end(), &p), movers.end());
         structureDirty = true;
@@ -394,7 +435,35 @@ struct PhysicsWorld::Impl {
 
     void UnparkAll() {
         for (auto& p : proxies)
-            if (p->parked) Unpark(*p);
+            if (p->parked) {
+                Unpark(*p);
+                walkAll = true;  // `awake` lacks it
+            }
+    }
+
+    void ProxiesOn(const Transform& t, std::vector<uint32_t>& out) const {
+        for (auto [it, end] = byTransform.equal_range(&t); it != end; ++it) out.push_back(it->second->id);
+    }
+
+    void DestroyRequested(Object& o) {
+        if (auto* e = dynamic_cast<Entity*>(&o)) {
+            std::vector<const Transform*> stack{&e->GetTransform()};
+            while (!stack.empty()) {
+                const Transform* t = stack.back();
+                stack.pop_back();
+                ProxiesOn(*t, leaving);
+                stack.insert(stack.end(), t->Children().begin(), t->Children().end());
+            }
+        } else if (auto* c = dynamic_cast<Collider*>(&o); c && c->m_Link.proxy) {
+            leaving.push_back(c->m_Link.proxy->id);
+        }
+    }
+
+    void Bind(World& w) {
+        if (owner) return;
+        owner = &w;
+        watch = &TransformWatch::Of(w);
+        listener = watch->AddListener();
     }
 
     void Sync() {
@@ -406,14 +475,24 @@ struct PhysicsWorld::Impl {
                 AddToWorld(*p);
             }
         }
-        // Colliders whose object is being destroyed leave now, not at the end of the frame.
-        for (size_t i = proxies.size(); i-- > 0;) {
-            ColliderProxy& p = *proxies[i];
-            if (!p.ref || p.collider->IsDestroyPending() || p.entity->IsDestroyPending())
-                Remove(p);
-            else if (p.transform->Parent() != p.parent)
-                structureDirty = true;
+        // Colliders whose object is being destroyed leave now, not at the end of the frame, from
+        // the last place in the list to the first (the order of the walk over all of them).
+        if (!leaving.empty()) {
+            std::vector<ColliderProxy*> gone;
+            for (uint32_t id : leaving)
+                if (auto found = byId.find(id); found != byId.end()) {
+                    ColliderProxy& p = *found->second;
+                    if (!p.ref || p.collider->IsDestroyPending() || p.entity->IsDestroyPending()) gone.push_back(&p);
+                }
+            leaving.clear();
+            std::sort(gone.begin(), gone.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index > b->index; });
+            gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+            for (ColliderProxy* p : gone) Remove(*p);
         }
+        for (uint32_t id : reparented)
+            if (auto found = byId.find(id); found != byId.end() && found->second->transform->Parent() != found->second->parent)
+                structureDirty = true;
+        reparented.clear();
         for (auto it = bodies.begin(); it != bodies.end();) {
             if (!*it || (*it)->IsDestroyPending()) {
                 writtenVersion.erase(it->Get());
@@ -430,42 +509,128 @@ struct PhysicsWorld::Impl {
         if (parking) {
             moverReach.clear();
             for (const ColliderProxy* m : movers) moverReach.push_back({m->transform->Position(), m->reach});
+            if (restructured || walkedMargin != farMargin || moverReach.size() != lastMoverReach.size()) {
+                walkAll = true;
+            } else {
+                float moved = 0;
+                for (size_t i = 0; i < moverReach.size(); ++i)
+                    moved = std::max(moved, Vector3::Distance(moverReach[i].position, lastMoverReach[i].position) +
+                                                std::fabs(moverReach[i].reach - lastMoverReach[i].reach));
+                // Rounded up, so the sum never falls short of how far a mover really went.
+                travel += static_cast<double>(moved) * (1 + 1e-5) + 1e-6;
+            }
+            lastMoverReach = moverReach;
         }
+        walkedMargin = farMargin;
         PublishFocus(restructured);
-        for (auto& pp : proxies) {
-            ColliderProxy& p = *pp;
-            const int layer = p.entity->Layer();
-            if (layer != p.layer) {
-                p.layer = layer;
-                if (!p.parked) {
-                    RemoveFromWorld(p);
-                    AddToWorld(p);
+
+        watch->Take(listener, staleTaken);
+        if (!parking || walkAll) {
+            walkAll = false;
+            due.clear();
+            awake.clear();
+            for (auto& p : proxies) Visit(*p);
+            return;
+        }
+        // The colliders in Bullet, and the parked ones whose judgement may have changed, in the
+        // order of the whole walk.
+        visit.swap(awake);
+        awake.clear();
+        for (const Transform* t : staleTaken)
+            for (auto [it, end] = byTransform.equal_range(t); it != end; ++it)
+                if (it->second->parked && !it->second->visiting) {
+                    it->second->visiting = true;
+                    visit.push_back(it->second);
                 }
+        while (!due.empty() && due.front().at <= travel) {
+            const Due d = due.front();
+            std::pop_heap(due.begin(), due.end(), std::greater<>());
+            due.pop_back();
+            const auto found = byId.find(d.id);
+            if (found == byId.end()) continue;
+            ColliderProxy& p = *found->second;
+            if (p.stamp != d.stamp || !p.parked || p.visiting) continue;
+            p.visiting = true;
+            visit.push_back(&p);
+        }
+        std::sort(visit.begin(), visit.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+        for (ColliderProxy* p : visit) {
+            p->visiting = false;
+            Visit(*p);
+        }
+        visit.clear();
+    }
+
+    // One collider's part of the walk: its layer, whether it parks or comes back, and its pose.
+    // Afterwards it is on `awake`, or parked with its watch and its entry in `due`.
+    void Visit(ColliderProxy& p) {
+        VisitPose(p);
+        if (p.parked)
+            Schedule(p);
+        else
+            awake.push_back(&p);
+    }
+
+    void VisitPose(ColliderProxy& p) {
+        const int layer = p.entity->Layer();
+        if (layer != p.layer) {
+            p.layer = layer;
+            if (!p.parked) {
+                RemoveFromWorld(p);
+                AddToWorld(p);
             }
-            const uint64_t version = p.transform->Version();
-            if (parking && p.object && p.kind == ProxyKind::Static) {
-                const bool far = FarFromMovers(p, version);
-                if (far) {
-                    if (!p.parked) Park(p);
-                    continue;
-                }
-                if (p.parked) {
-                    Unpark(p);
-                    continue;
-                }
-            } else if (p.parked) {
+        }
+        const uint64_t version = p.transform->Version();
+        if (farMargin > 0 && p.object && p.kind == ProxyKind::Static) {
+            const bool far = FarFromMovers(p, version);
+            if (far) {
+                if (!p.parked) Park(p);
+                return;
+            }
+            if (p.parked) {
                 Unpark(p);
-                continue;
+                return;
             }
-            if (!p.needsRebuild && version == p.version) continue;
-            const Transform& t = *p.transform;
-            const Vector3 scale = Abs(t.LossyScale());
-            if (p.needsRebuild || !(scale == p.scale)) {
-                Rebuild(p, t, scale);
-            } else if (p.kind != ProxyKind::Body || writtenVersion[p.rigidbody.Get()] != version) {
-                MovePose(p, t);
+        } else if (p.parked) {
+            Unpark(p);
+            return;
+        }
+        if (!p.needsRebuild && version == p.version) return;
+        const Transform& t = *p.transform;
+        const Vector3 scale = Abs(t.LossyScale());
+        if (p.needsRebuild || !(scale == p.scale)) {
+            Rebuild(p, t, scale);
+        } else if (p.kind != ProxyKind::Body || writtenVersion[p.rigidbody.Get()] != version) {
+            MovePose(p, t);
+        }
+        p.version = version;
+    }
+
+    // A parked collider waits until a mover may have come within its margin: the movers' travel
+    // past its gap now, less a slack far above the rounding of the exact test it then repeats.
+    void Schedule(ColliderProxy& p) {
+        watch->Arm(*p.transform, listener);
+        const Vector3 position = p.transform->Position();
+        float gap = std::numeric_limits<float>::infinity(), scale = 0;
+        for (const Reach& m : moverReach) {
+            const float distance = Vector3::Distance(position, m.position), limit = farMargin + p.reach + m.reach;
+            if (distance - limit < gap) {
+                gap = distance - limit;
+                scale = distance + limit;
             }
-            p.version = version;
+        }
+        ++p.stamp;
+        if (!std::isfinite(gap)) return;  // no mover: only a change of structure brings one
+        const double at = travel + gap - (1e-3 + 1e-5 * scale);
+        due.push_back({at, p.id, p.stamp});
+        std::push_heap(due.begin(), due.end(), std::greater<>());
+        // Entries a later judgement replaced wait for their turn; drop them before they pile up.
+        if (due.size() > 2 * proxies.size() + 64) {
+            std::erase_if(due, [this](const Due& d) {
+                const auto found = byId.find(d.id);
+                return found == byId.end() || found->second->stamp != d.stamp;
+            });
+            std::make_heap(due.begin(), due.end(), std::greater<>());
         }
     }
 
@@ -621,16 +786,19 @@ PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+    m->Bind(GetWorld());
     m->focus = &Focus::Of(GetWorld());
     m->Step(fixedDeltaTime);
 }
 void PhysicsWorld::Sync() {
+    m->Bind(GetWorld());
     m->focus = &Focus::Of(GetWorld());
     m->Sync();
 }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction triggers, RaycastHit* nearest, std::vector<RaycastHit>* all) {
+    m->Bind(GetWorld());
     return m->Raycast(origin, direction, maxDistance, layerMask, triggers, nearest, all);
 }
 
@@ -646,6 +814,11 @@ void PhysicsWorld::SetFarMargin(float margin) {
         throw std::invalid_argument("PhysicsWorld::SetFarMargin: the margin must be 0 or more, got " + std::to_string(margin));
     m->farMargin = margin;  // at 0 the next Sync brings every parked collider back
 }
+void PhysicsWorld::OnDestroyRequested(Object& object) {
+    if (!m->proxies.empty()) m->DestroyRequested(object);
+}
+void PhysicsWorld::OnParentChanged(Transform& child) { m->ProxiesOn(child, m->reparented); }
+
 int PhysicsWorld::BodyCount() const { return static_cast<int>(m->bodies.size()); }
 
 void PhysicsWorld::AddCollider(Collider& collider) {
@@ -661,6 +834,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     p->layer = collider.GetEntity().Layer();
     collider.m_Link.proxy = p.get();
     m->byId[p->id] = p.get();
+    m->byTransform.emplace(p->transform, p.get());
+    // Made on an object that is already going: the next Sync takes it out again.
+    if (collider.IsDestroyPending() || collider.GetEntity().IsDestroyPending()) m->leaving.push_back(p->id);
     m->proxies.push_back(std::move(p));
     m->structureDirty = true;
 }

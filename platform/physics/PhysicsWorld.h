@@ -33,6 +33,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void FixedStep(float fixedDeltaTime) override;
+    void OnDestroyRequested(Object& object) override;
+    void OnParentChanged(Transform& child) override;
     // Applies pending registrations and transform changes to the Bullet world.
     void Sync();
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Exception.h"
@@ -114,50 +115,146 @@ void TweenSystem::Update(float dt) {
 void TweenSystem::Sleep(uint32_t i) {
     Core& c = CoreAt(i);
     const Binding& b = BindingAt(i);
+    if (!m_Watch) {
+        m_Watch = &Engine::TransformWatch::Of(GetWorld());
+        m_Listener = m_Watch->AddListener();
+    }
     if (m_Sleepers.empty()) {
         m_PassDt.clear();
         m_PassLogBase = m_Passes;
-        m_SleepStructure = GetWorld().StructureVersion();
+        m_SleepEpoch = m_Focus->Epoch();
     }
     c.flags |= FAsleep;
     m_Dirty = true;
     const bool material = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset;
-    m_Sleepers.push_back({i, m_Generations[i], material, b.farAnchor.Get(), b.farPose, b.farEpoch, b.farUntil, m_Passes});
+    const Engine::Transform* anchor = b.farAnchor.Get();
+    if (m_SleeperAt.size() <= i) m_SleeperAt.resize(i + 1, c_None);
+    m_SleeperAt[i] = static_cast<uint32_t>(m_Sleepers.size());
+    const Engine::Object* link = b.link.GetObject();
+    const auto* linkComponent = dynamic_cast<const Engine::Component*>(link);
+    const Engine::Entity* owners[3] = {
+        &anchor->GetEntity(), b.transform ? &b.transform->GetEntity() : nullptr,
+        linkComponent ? &linkComponent->GetEntity() : dynamic_cast<const Engine::Entity*>(link)};
+    m_Sleepers.push_back({i, m_Generations[i], material, anchor, anchor, {owners[0], owners[1], owners[2]}, b.farPose,
+                          b.farEpoch, b.farUntil, m_Passes});
+    m_SleepersByAnchor.emplace(anchor, i);
+    for (int k = 0; k < 3; ++k)
+        if (owners[k] && std::find(owners, owners + k, owners[k]) == owners + k) m_SleepersByEntity.emplace(owners[k], i);
+    if (material) m_MaterialSleepers.push_back({i, b.material});
+    // Looked at in the next pass already if the anchor changed since its answer was made.
+    const bool moved = m_Watch->Arm(*anchor, m_Listener) != b.farPose;
+    m_SleepDue.push_back({moved ? -std::numeric_limits<double>::infinity() : b.farUntil, i, m_Generations[i]});
+    std::push_heap(m_SleepDue.begin(), m_SleepDue.end(), std::greater<>());
+    // Entries of sleepers that woke wait for their turn; drop them before they pile up.
+    if (m_SleepDue.size() > 2 * m_Sleepers.size() + 64) {
+        std::erase_if(m_SleepDue, [this](const SleepDue& d) {
+            const uint32_t n = d.slot < m_SleeperAt.size() ? m_SleeperAt[d.slot] : c_None;
+            return n == c_None || m_Sleepers[n].generation != d.generation || m_Sleepers[n].until != d.until;
+        });
+        std::make_heap(m_SleepDue.begin(), m_SleepDue.end(), std::greater<>());
+    }
 }
 
-// The very test WaitsFar and RenderOrWait make, without touching the record: the anchor kept
-// its pose, no focus came within the gap and (looked at only when the scene's structure
-// changed) the target and anchor are still there.
-bool TweenSystem::SleeperStays(Sleeper& s, bool structureChanged) const {
-    const Binding& b = BindingAt(s.slot);
-    // A material may be released without a change of the scene's structure.
-    if (s.material && b.material.expired()) return false;
-    if (structureChanged) {
-        const Core& c = CoreAt(s.slot);
-        if ((c.flags & FLinked) && !b.link.GetObject()) return false;
-        const bool there = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired()
-                                                                                           : static_cast<bool>(b.transform);
-        s.anchor = b.farAnchor.Get();
-        if (!there || !s.anchor) return false;
+void TweenSystem::DropSleeper(size_t n) {
+    const Sleeper& s = m_Sleepers[n];
+    for (auto [it, end] = m_SleepersByAnchor.equal_range(s.watched); it != end; ++it)
+        if (it->second == s.slot) {
+            m_SleepersByAnchor.erase(it);
+            break;
+        }
+    for (int k = 0; k < 3; ++k) {
+        if (!s.owners[k] || std::find(s.owners, s.owners + k, s.owners[k]) != s.owners + k) continue;
+        for (auto [it, end] = m_SleepersByEntity.equal_range(s.owners[k]); it != end; ++it)
+            if (it->second == s.slot) {
+                m_SleepersByEntity.erase(it);
+                break;
+            }
     }
+    if (s.material) {
+        auto it = std::find_if(m_MaterialSleepers.begin(), m_MaterialSleepers.end(),
+                               [&](const MaterialSleeper& m) { return m.slot == s.slot; });
+        *it = std::move(m_MaterialSleepers.back());
+        m_MaterialSleepers.pop_back();
+    }
+    m_SleeperAt[s.slot] = c_None;
+    if (n + 1 != m_Sleepers.size()) {
+        m_Sleepers[n] = m_Sleepers.back();
+        m_SleeperAt[m_Sleepers[n].slot] = static_cast<uint32_t>(n);
+    }
+    m_Sleepers.pop_back();
+}
+
+// The very test WaitsFar and RenderOrWait make, without touching the record: the target and
+// anchor are still there, the anchor kept its pose and no focus came within the gap.
+bool TweenSystem::SleeperStays(Sleeper& s) const {
+    const Binding& b = BindingAt(s.slot);
+    const Core& c = CoreAt(s.slot);
+    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
+    const bool there = s.material ? !b.material.expired() : static_cast<bool>(b.transform);
+    s.anchor = b.farAnchor.Get();
+    if (!there || !s.anchor) return false;
     return s.anchor->Version() == s.pose && m_Focus->Epoch() == s.epoch && m_Focus->Travel() < s.until;
 }
 
-void TweenSystem::WakeSleepers() {
-    const uint64_t structure = GetWorld().StructureVersion();
-    const bool structureChanged = structure != m_SleepStructure;
-    m_SleepStructure = structure;
-    // Before the walk, so the woken join it in one merge (a focus that jumps wakes them all).
-    std::vector<uint32_t> woken;
-    std::erase_if(m_Sleepers, [&](Sleeper& s) {
-        Core& c = CoreAt(s.slot);
-        if (m_Generations[s.slot] != s.generation || !(c.flags & FAsleep)) return true;
-        if (SleeperStays(s, structureChanged)) return false;
+void TweenSystem::CheckSleeper(size_t n, std::vector<uint32_t>& woken) {
+    Sleeper& s = m_Sleepers[n];
+    Core& c = CoreAt(s.slot);
+    if (m_Generations[s.slot] == s.generation && (c.flags & FAsleep)) {
+        if (SleeperStays(s)) {
+            m_Watch->Arm(*s.anchor, m_Listener);
+            return;
+        }
         c.flags = static_cast<uint16_t>(c.flags & ~FAsleep);
         CatchUp(s.slot, s.since, m_Passes - 1);  // the walk gives it this pass
         woken.push_back(s.slot);
-        return true;
-    });
+    }
+    DropSleeper(n);
+}
+
+void TweenSystem::SleepersOf(const Engine::Entity& entity) {
+    for (auto [it, end] = m_SleepersByEntity.equal_range(&entity); it != end; ++it) m_SleepersGoing.push_back(it->second);
+}
+
+// Called before the entity's objects die, for each entity of a destroyed tree; a sleeper whose
+// Refs may go null is looked at in the next pass, through its Refs.
+void TweenSystem::OnEntityDeactivated(Engine::Entity& entity) {
+    if (!m_SleepersByEntity.empty()) SleepersOf(entity);
+}
+void TweenSystem::OnComponentRemoved(Engine::Component& component) {
+    if (!m_SleepersByEntity.empty()) SleepersOf(component.GetEntity());
+}
+
+void TweenSystem::WakeSleepers() {
+    m_Watch->Take(m_Listener, m_StaleAnchors);
+    // Before the walk, so the woken join it in one merge (a focus that jumps wakes them all).
+    std::vector<uint32_t> woken;
+    if (m_Focus->Epoch() != m_SleepEpoch) {
+        m_SleepEpoch = m_Focus->Epoch();
+        m_SleepersGoing.clear();
+        // Backwards: a dropped sleeper's place takes the last one, already looked at.
+        for (size_t n = m_Sleepers.size(); n-- > 0;) CheckSleeper(n, woken);
+    } else {
+        // Any other sleeper keeps its objects, its anchor's pose, its focus travel below its
+        // gap and its epoch (the one of the last look at all): it would stay.
+        m_SleepCheck.swap(m_SleepersGoing);
+        for (const MaterialSleeper& m : m_MaterialSleepers)
+            if (m.material.expired()) m_SleepCheck.push_back(m.slot);
+        m_SleepersGoing.clear();
+        for (const Engine::Transform* anchor : m_StaleAnchors)
+            for (auto [it, end] = m_SleepersByAnchor.equal_range(anchor); it != end; ++it) m_SleepCheck.push_back(it->second);
+        const double travel = m_Focus->Travel();
+        while (!m_SleepDue.empty() && m_SleepDue.front().until <= travel) {
+            const SleepDue d = m_SleepDue.front();
+            std::pop_heap(m_SleepDue.begin(), m_SleepDue.end(), std::greater<>());
+            m_SleepDue.pop_back();
+            const uint32_t n = d.slot < m_SleeperAt.size() ? m_SleeperAt[d.slot] : c_None;
+            if (n != c_None && m_Sleepers[n].generation == d.generation) m_SleepCheck.push_back(d.slot);
+        }
+        std::sort(m_SleepCheck.begin(), m_SleepCheck.end());
+        m_SleepCheck.erase(std::unique(m_SleepCheck.begin(), m_SleepCheck.end()), m_SleepCheck.end());
+        for (uint32_t slot : m_SleepCheck)
+            if (m_SleeperAt[slot] != c_None) CheckSleeper(m_SleeperAt[slot], woken);
+    }
     if (woken.empty()) return;
     auto byOrder = [this](uint32_t a, uint32_t b) { return m_Order[a] < m_Order[b]; };
     std::sort(woken.begin(), woken.end(), byOrder);
@@ -172,9 +269,8 @@ void TweenSystem::Wake(uint32_t i) {
     Core& c = CoreAt(i);
     if (!(c.flags & FAsleep)) return;
     c.flags = static_cast<uint16_t>(c.flags & ~FAsleep);
-    auto s = std::find_if(m_Sleepers.begin(), m_Sleepers.end(), [&](const Sleeper& x) { return x.slot == i && x.generation == m_Generations[i]; });
-    const uint64_t since = s->since;
-    m_Sleepers.erase(s);
+    const uint64_t since = m_Sleepers[m_SleeperAt[i]].since;
+    DropSleeper(m_SleeperAt[i]);
     bool walked = true;
     if (!Relist(i, walked)) return;  // fell asleep in this pass: still in the list
     CatchUp(i, since, walked ? m_Passes : m_Passes - 1);

@@ -14,12 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/TransformWatch.h"
 #include "platform/engine/World.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Shake.h"
@@ -137,6 +139,8 @@ public:
     static TweenSystem* Find();
 
     void LateStep() override;
+    void OnEntityDeactivated(Engine::Entity& entity) override;
+    void OnComponentRemoved(Engine::Component& component) override;
     // Advances every playing tween by `dt` seconds. LateStep passes the game's scaled delta time
     // multiplied by the global time scale.
     void Update(float dt);
@@ -205,20 +209,37 @@ private:
     void Reclaim();
     // Sleepers: a waiting far-anchored tween that loops forever writes nothing and cannot end by
     // itself, so it leaves m_Active; its time is replayed from the passes' dt on waking (the very
-    // additions it would have made).
+    // additions it would have made). A pass looks at a sleeper only when its answer may have
+    // changed: its anchor went stale (the transform watch tells), the focus travelled past its
+    // gap (m_SleepDue), an entity it refers to (target, anchor, link) is going or one of that
+    // entity's components is (the world tells), its material is gone (looked at every pass), or
+    // the focus epoch changed (all are looked at).
     struct Sleeper {
         uint32_t slot;
         uint32_t generation;
         bool material;  // its target's life is looked at every pass
         const Engine::Transform* anchor;  // the far anchor; checked through its Ref after a structure change
+        const Engine::Transform* watched;  // the anchor it was filed under in m_SleepersByAnchor
+        const Engine::Entity* owners[3];   // the entities it was filed under in m_SleepersByEntity
         uint64_t pose;
         uint64_t epoch;
         double until;
         uint64_t since;  // first pass it slept through
     };
+    struct SleepDue {
+        double until;  // the focus travel at which the sleeper may have to wake
+        uint32_t slot;
+        uint32_t generation;
+        bool operator>(const SleepDue& o) const { return until > o.until; }
+    };
     void Sleep(uint32_t i);
     void WakeSleepers();
-    bool SleeperStays(Sleeper& s, bool structureChanged) const;
+    bool SleeperStays(Sleeper& s) const;
+    // Looks at m_Sleepers[n] as a pass must: wakes it (leaving it off the list, its slot on
+    // `woken`) or keeps it with its anchor watched again.
+    void CheckSleeper(size_t n, std::vector<uint32_t>& woken);
+    void SleepersOf(const Engine::Entity& entity);
+    void DropSleeper(size_t n);
     void CatchUp(uint32_t i, uint64_t since, uint64_t end);
     void TrimPassLog();
     // Puts a tween back into m_Active at its creation place; false when it is there already.
@@ -246,7 +267,23 @@ private:
     std::vector<float> m_PassDt;        // dt of each pass from m_PassLogBase on, while some tween sleeps
     uint64_t m_PassLogBase = 0;
     uint64_t m_Passes = 0;              // passes begun (dt > 0)
-    uint64_t m_SleepStructure = 0;      // the world's structure version at the last sleeper check
+    uint64_t m_SleepEpoch = 0;          // the focus epoch at the last look at every sleeper
+    std::vector<uint32_t> m_SleeperAt;  // per slot: its place in m_Sleepers, or c_None
+    // Sleepers on a material with a copy of its handle, side by side: looking whether each is
+    // gone costs one read per pass.
+    struct MaterialSleeper {
+        uint32_t slot;
+        std::weak_ptr<Engine::Material> material;
+    };
+    std::vector<MaterialSleeper> m_MaterialSleepers;
+    std::unordered_multimap<const Engine::Transform*, uint32_t> m_SleepersByAnchor;  // slots
+    std::unordered_multimap<const Engine::Entity*, uint32_t> m_SleepersByEntity;     // slots
+    std::vector<uint32_t> m_SleepersGoing;  // slots whose entities the world is destroying or deactivating
+    std::vector<SleepDue> m_SleepDue;   // min-heap on `until`; may hold entries of sleepers gone
+    Engine::TransformWatch* m_Watch = nullptr;
+    Engine::TransformWatch::Listener m_Listener = 0;
+    std::vector<const Engine::Transform*> m_StaleAnchors;
+    std::vector<uint32_t> m_SleepCheck;  // this pass's sleepers to look at, by slot
     bool m_InPass = false;
     size_t m_LoopNext = 0, m_LoopEnd = 0;  // the pass's walk of m_Active: next entry and end
 };

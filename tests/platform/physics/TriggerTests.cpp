@@ -143,9 +143,20 @@ TEST_F(TriggerTest, InactiveDisabledAndDestroyedCollidersAreNeverReported) {
     Entity* disabled = MakeTrigger("Disabled", {0, 0, 0.05f});
     Entity* destroyed = MakeTrigger("Destroyed", {0, 0, -0.05f});
     MakeTrigger("Live", {0.05f, 0, 0});
+    Entity* holder = World().CreateEntity("Holder");
+    MakeTrigger("UnderDestroyed", {0, 0.05f, 0})->GetTransform().SetParent(&holder->GetTransform());
+    Entity* lostCollider = MakeTrigger("LostCollider", {0, -0.05f, 0});
+    Frames(1);  // all in the world, none touching the pin yet
     inactive->SetActive(false);
     disabled->GetComponent<SphereCollider>()->SetEnabled(false);
-    World().Destroy(destroyed);  // pending until the end of the frame, but already out of the world
+    auto& physics = World().System<PhysicsWorld>();
+    const int live = physics.ColliderCount();
+    // Pending until the end of the frame, but already out of the world.
+    World().Destroy(destroyed);
+    World().Destroy(holder);
+    World().Destroy(lostCollider->GetComponent<SphereCollider>());
+    physics.Sync();
+    EXPECT_EQ(physics.ColliderCount(), live - 3);
     pin->GetTransform().SetPosition({0, 0, 0});
     Frames(3);
     EXPECT_EQ(Log(pin), std::vector<std::string>{"Live"});
@@ -158,6 +169,18 @@ TEST_F(TriggerTest, InactiveDisabledAndDestroyedCollidersAreNeverReported) {
     Frames(2);
     EXPECT_EQ(Log(disabled), std::vector<std::string>{"Pin"});
     EXPECT_EQ(Log(inactive), std::vector<std::string>{"Pin"});
+}
+
+// Taken under the pin in the frame it would have met it, a trigger is the pin body's own.
+TEST_F(TriggerTest, AColliderTakenUnderABodyNeverMeetsThatBody) {
+    Entity* pin = MakePin({0, 1, 0});
+    Entity* taken = MakeTrigger("Taken", {0, 0, 0});
+    Frames(1);
+    pin->GetTransform().SetPosition({0, 0, 0});
+    taken->GetTransform().SetParent(&pin->GetTransform());
+    Frames(2);
+    EXPECT_TRUE(Log(pin).empty());
+    EXPECT_TRUE(Log(taken).empty());
 }
 
 TEST_F(TriggerTest, HandlerDestroyingDuringTheReportsStopsOnlyWhatItDestroyed) {
@@ -265,6 +288,38 @@ TEST_F(TriggerTest, FarMarginKeepsEveryContactOfASweepAndParksWhatIsFar) {
     EXPECT_EQ(parked.contacts, all.contacts);
 }
 
+// Balloons that pop as the pin meets them (their collider leaves, nothing else changes) leave
+// the rest of the column as it was: the same pops in the same frames with a margin as without.
+TEST_F(TriggerTest, FarMarginKeepsThePopsOfASweep) {
+    auto sweep = [this](float margin) {
+        World().System<PhysicsWorld>().SetFarMargin(margin);
+        std::vector<std::pair<int, std::string>> pops;
+        const int start = Time::frameCount();
+        std::vector<Ref<Entity>> column;
+        for (int i = 0; i < 30; ++i) {
+            Entity* t = MakeTrigger("T" + std::to_string(i), {(i % 3 - 1) * 0.3f, -0.7f * static_cast<float>(i), 0});
+            t->GetComponent<TriggerLog>()->onEnter = [this, &pops, start, t](Collider*) {
+                pops.emplace_back(Time::frameCount() - start, t->Name());
+                World().Destroy(t);
+            };
+            column.emplace_back(t);
+        }
+        Entity* pin = MakePin({0, 1, 0});
+        for (int i = 0; i <= 400; ++i) {
+            pin->GetTransform().SetPosition({0.35f * std::sin(0.13f * static_cast<float>(i)), 1 - 0.06f * static_cast<float>(i), 0});
+            Frames(1);
+        }
+        for (auto& e : column)
+            if (e) World().Destroy(e.Get());
+        World().Destroy(pin);
+        Frames(1);
+        return pops;
+    };
+    const auto all = sweep(0);
+    EXPECT_GE(all.size(), 15u);
+    EXPECT_EQ(sweep(1.5f), all);
+}
+
 // A collider that moves at every step (a spinning cluster's balloon) leaves Bullet as well once
 // it is far, and the physics world tells the focus where poses must stay exact: around its
 // movers by 2.25 margins, or everywhere without a margin.
@@ -290,6 +345,57 @@ TEST_F(TriggerTest, FarMarginParksWhatKeepsMovingAndTellsTheFocusWhereItNeedsExa
     focus.Refresh();
     EXPECT_LE(focus.Gap({0, -2.3f, 0}, 0), 0.0f);
     EXPECT_GT(focus.Gap({0, -20, 0}, 1), 0.0f);
+}
+
+// A parked collider is looked at again only when something may have brought it near (its own
+// pose, an ancestor's, a new parent) or what it meets changed (its layer): each way of bringing
+// one next to a resting pin reports in the frame it does without a margin, or stays silent alike.
+TEST_F(TriggerTest, FarMarginWakesAParkedColliderWhateverBringsItNear) {
+    enum class Bring { Itself, Parent, Reparent, IgnoredLayer };
+    constexpr int c_Ignored = 10;
+    auto firstContact = [this](Bring bring, float margin) {
+        auto& physics = World().System<PhysicsWorld>();
+        physics.SetFarMargin(margin);
+        Physics::IgnoreLayerCollision(c_Pin, c_Ignored, true);
+        Entity* pin = MakePin({0, 0, 0});
+        Entity* holder = World().CreateEntity("Holder");
+        Entity* hub = World().CreateEntity("Hub");
+        hub->GetTransform().SetPosition({0, -30, 0});
+        Entity* trigger = MakeTrigger("T", {0, -30, 0});
+        trigger->GetTransform().SetParent(&hub->GetTransform());
+        Frames(30);  // long at rest: nothing asks for the far trigger any more
+        const int parked = physics.ParkedCount();
+        switch (bring) {
+            case Bring::Itself: trigger->GetTransform().SetPosition({0.1f, 0, 0}); break;
+            case Bring::Parent: hub->GetTransform().SetPosition({0, 0.1f, 0}); break;
+            case Bring::Reparent: trigger->GetTransform().SetParent(&holder->GetTransform(), false); break;
+            case Bring::IgnoredLayer:
+                trigger->SetLayer(c_Ignored);
+                Frames(5);
+                trigger->GetTransform().SetPosition({0.1f, 0, 0});
+                break;
+        }
+        const int start = Time::frameCount();
+        int contact = -1;
+        for (int i = 0; i < 5 && contact < 0; ++i) {
+            Frames(1);
+            if (!Log(pin).empty()) contact = Time::frameCount() - start;
+        }
+        World().Destroy(pin);
+        World().Destroy(holder);
+        World().Destroy(hub);
+        Frames(1);
+        return std::pair{parked, contact};
+    };
+    for (Bring bring : {Bring::Itself, Bring::Parent, Bring::Reparent, Bring::IgnoredLayer}) {
+        SCOPED_TRACE(static_cast<int>(bring));
+        const auto [parkedWithout, without] = firstContact(bring, 0);
+        const auto [parkedWith, with] = firstContact(bring, 1.5f);
+        EXPECT_EQ(parkedWithout, 0);
+        EXPECT_EQ(parkedWith, 1);
+        EXPECT_EQ(without, bring == Bring::IgnoredLayer ? -1 : 1);
+        EXPECT_EQ(with, without);
+    }
 }
 
 TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {

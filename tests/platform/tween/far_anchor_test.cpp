@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Entity.h"
 #include "platform/engine/Exception.h"
 #include "platform/engine/Focus.h"
+#include "platform/engine/Material.h"
 #include "platform/tween/Tween.h"
 #include "tests/support/TestWorld.h"
 
@@ -99,6 +101,72 @@ TEST_F(FarAnchorTest, AWaitingTweenEndsInTheFrameItsTargetGoes) {
         EXPECT_EQ(static_cast<bool>(waits), static_cast<bool>(writes)) << "frame " << i;
     }
     EXPECT_FALSE(waits);
+}
+
+// A waiting tween is looked at again when what it refers to goes, though nothing moved: its
+// link, its anchor (another entity than its target) or its material. It then ends, or writes,
+// in the very frame its writing twin does.
+TEST_F(FarAnchorTest, AWaitingTweenHearsWhenWhatItRefersToGoes) {
+    struct Pair {
+        Tw::Tween waits, writes;
+        std::function<void()> end;
+        bool targetStays = false;
+    };
+    std::shared_ptr<Material> materials[2];
+    Entity* link = nullptr;
+    Entity* anchor = nullptr;
+    auto reset = [&] {
+        waits.Kill();
+        writes.Kill();
+        for (Entity* e : {waiting, writing, link, anchor})
+            if (e) world->Destroy(e);
+        Frames(1);
+        waiting = MakeSpun("Waiting");
+        writing = MakeSpun("Writing");
+        link = MakeSpun("Link");
+        anchor = MakeSpun("Anchor");
+    };
+    const std::vector<std::pair<const char*, std::function<Pair()>>> cases{
+        {"its link goes", [&] {
+             Pair p;
+             p.waits = Spin(*waiting).SetTarget(link).SetFarAnchor(waiting->GetTransform(), 1);
+             p.writes = Spin(*writing).SetTarget(link);
+             p.end = [&] { world->Destroy(link); link = nullptr; };
+             return p;
+         }},
+        {"its anchor goes", [&] {
+             Pair p;
+             p.waits = Spin(*waiting).SetFarAnchor(anchor->GetTransform(), 1);
+             p.writes = Spin(*writing);
+             p.end = [&] { world->Destroy(anchor); anchor = nullptr; };
+             p.targetStays = true;
+             return p;
+         }},
+        {"its material goes", [&] {
+             for (auto& m : materials) m = std::make_shared<Material>("Glow");
+             auto glow = [&](int i) { return Tw::MaterialFloat(materials[i], "_Outline", 1, 0.7f).SetLoops(-1, Tw::LoopType::Yoyo); };
+             Pair p;
+             p.waits = glow(0).SetFarAnchor(anchor->GetTransform(), 1);
+             p.writes = glow(1);
+             p.end = [&] { for (auto& m : materials) m.reset(); };
+             return p;
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        reset();
+        Pair p = make();
+        Frames(50);  // asleep by now; asking the handle anything would wake it
+        p.end();
+        Frames(2);  // a destroyed object goes at the end of the first
+        if (p.targetStays) {
+            EXPECT_EQ(Waiting(), Writing());
+        }
+        EXPECT_EQ(static_cast<bool>(p.waits), p.targetStays);
+        EXPECT_EQ(static_cast<bool>(p.writes), p.targetStays);
+        p.waits.Kill();
+        p.writes.Kill();
+    }
 }
 
 TEST_F(FarAnchorTest, WithoutAFocusNothingWaits) {
