@@ -12,6 +12,7 @@
 #include "essential/input/SlideInputComposite.h"
 #include "essential/screen/ScreenCompatibility.h"
 #include "essential/utility/HapticsBehaviour.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace Korvan::Content {
 
@@ -33,6 +34,9 @@ void ConfigureWorld(Engine::World& world, const ContentOptions& options) {
     world.AddStartupHookBeforeSceneLoad(&Essential::Framework::Lay);
     world.AddStartupHookBeforeSceneLoad(&Essential::SlideInputComposite::Register);
     world.AddStartupHookBeforeSceneLoad(&Essential::ScreenCompatibility::Init);
+    // Every level plays in the physics world; made at start-up, its Bullet pools and tables
+    // (~0.15 ms of fresh memory) are not paid in the first level's build frame.
+    world.AddStartupHookBeforeSceneLoad([&world] { world.System<Engine::PhysicsWorld>(); });
 
     world.AddStartupHookAfterSceneLoad(&Essential::Internal::AnalyticsInitializer::InitAnalytics);
     world.AddStartupHookAfterSceneLoad(&Essential::AnalyticsBehaviour::Lay);

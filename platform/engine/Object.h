@@ -142,6 +142,10 @@ public:
     CloneContext& operator=(const CloneContext&) = delete;
 
     static CloneContext* Active();
+    void Reserve(size_t objects, size_t refs) {
+        m_Map.reserve(objects);
+        m_Refs.reserve(refs);
+    }
     void Record(RefBase* ref) { m_Refs.push_back(ref); }
     void Forget(const RefBase* ref);
     void Map(const Object* original, Object* copy);

@@ -19,8 +19,9 @@ void Check(const Entity& e, const Entity& root, std::string_view where, std::vec
     for (const auto& c : e.Components()) {
         if (!c || c->IsDestroyPending()) continue;
         Wiring w;
-        w.Begin(SimpleName(DemangledName(typeid(*c))));
+        w.Begin(typeid(*c));
         c->DeclareWiring(w);
+        if (w.Missing().empty() && w.Broken().empty()) continue;
         const std::string on = &e == &root ? std::string() : " (on '" + PathOf(e, root) + "')";
         for (const std::string& field : w.Missing()) problems.push_back(std::string(where) + ": " + field + " is not set" + on);
         for (const std::string& rule : w.Broken()) problems.push_back(std::string(where) + ": " + rule + on);
@@ -28,6 +29,14 @@ void Check(const Entity& e, const Entity& root, std::string_view where, std::vec
     for (Transform* child : e.GetTransform().Children()) Check(child->GetEntity(), root, where, problems);
 }
 }  // namespace
+
+const std::string& Wiring::Owner() {
+    if (m_OwnerType) {
+        m_Owner = SimpleName(DemangledName(*m_OwnerType));
+        m_OwnerType = nullptr;
+    }
+    return m_Owner;
+}
 
 std::vector<std::string> CheckWiring(const Entity& root, std::string_view where) {
     std::vector<std::string> problems;

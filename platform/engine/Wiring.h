@@ -11,6 +11,7 @@
 // At run time the same field is read through `Engine::Wired(Trans, "EndBehaviour.Trans")`.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Exception.h"
@@ -23,24 +24,28 @@ class Entity;
 
 class Wiring {
 public:
-    // The component whose wiring is being declared (set by the checker).
-    void Begin(std::string owner) { m_Owner = std::move(owner); }
+    // The type of the component whose wiring is being declared (set by the checker). It is named
+    // only when a problem is found: a sound scene's check costs no demangling.
+    void Begin(const std::type_info& owner) {
+        m_Owner.clear();
+        m_OwnerType = &owner;
+    }
 
     void Needs(const RefBase& ref, std::string_view field) {
-        if (!ref.GetObject()) m_Missing.push_back(m_Owner + "." + std::string(field));
+        if (!ref.GetObject()) m_Missing.push_back(Owner() + "." + std::string(field));
     }
     // Every entry of a list must be set (an empty list is fine).
     template <class List>
     void NeedsEach(const List& refs, std::string_view field) {
         size_t i = 0;
         for (const auto& r : refs) {
-            if (!r.GetObject()) m_Missing.push_back(m_Owner + "." + std::string(field) + "[" + std::to_string(i) + "]");
+            if (!r.GetObject()) m_Missing.push_back(Owner() + "." + std::string(field) + "[" + std::to_string(i) + "]");
             ++i;
         }
     }
     // A rule of its own, with the reason when it fails.
     void Expect(bool ok, std::string_view what) {
-        if (!ok) m_Broken.push_back(m_Owner + ": " + std::string(what));
+        if (!ok) m_Broken.push_back(Owner() + ": " + std::string(what));
     }
 
     // "Type.Field" for each unset field, in declaration order.
@@ -48,7 +53,10 @@ public:
     const std::vector<std::string>& Broken() const { return m_Broken; }
 
 private:
+    const std::string& Owner();
+
     std::string m_Owner;
+    const std::type_info* m_OwnerType = nullptr;  // named on first use
     std::vector<std::string> m_Missing;
     std::vector<std::string> m_Broken;
 };

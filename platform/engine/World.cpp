@@ -200,12 +200,15 @@ void World::DoSceneLoad(int buildIndex) {
 
 // --- Objects ----------------------------------------------------------------------------------
 
-Entity* World::CreateEntity(std::string name, Transform* parent) {
+Entity* World::CreateEntity(std::string name, Transform* parent) { return CreateEntity(std::move(name), parent, 1); }
+
+Entity* World::CreateEntity(std::string name, Transform* parent, size_t componentCapacity) {
     NoteStructureChange();
     std::unique_ptr<Entity> owned(new Entity());
     owned->m_World = this;
     owned->m_TypeMatches = &m_ComponentTypes;
     Entity* e = owned.get();
+    e->m_Components.reserve(componentCapacity);
     e->m_Name = std::move(name);
     e->m_WorldIndex = m_Entities.size();
     m_Entities.push_back(std::move(owned));
@@ -261,8 +264,10 @@ void World::SetParentInternal(Transform& child, Transform* parent) {
     OnActiveChanged(e);
 }
 
+// A clone's lists are sized from the original's up front: growing them one push at a time was
+// a third of the allocations of a balloon cluster's clone.
 Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created) {
-    Entity* e = CreateEntity(original.m_Name, parent);
+    Entity* e = CreateEntity(original.m_Name, parent, original.m_Components.size());
     e->m_Tag = original.m_Tag;
     e->m_Layer = original.m_Layer;
     e->m_Static = original.m_Static;
@@ -284,6 +289,7 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
         created.push_back(copy.get());
         e->Attach(std::move(copy), c->m_TypeSlot, c->m_Order, c->m_Hooks, c->m_Cloner);
     }
+    t.m_Children.reserve(ot.m_Children.size());
     for (const Transform* child : ot.m_Children) {
         if (child->GetEntity().IsDestroyPending()) continue;
         CloneTree(child->GetEntity(), &t, ctx, created);
@@ -291,13 +297,34 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
     return e;
 }
 
+namespace {
+struct TreeSize {
+    size_t entities = 0;
+    size_t components = 0;
+};
+TreeSize SizeOf(const Entity& e) {
+    TreeSize size{1, e.Components().size()};
+    for (const Transform* child : e.GetTransform().Children()) {
+        const TreeSize below = SizeOf(child->GetEntity());
+        size.entities += below.entities;
+        size.components += below.components;
+    }
+    return size;
+}
+}  // namespace
+
 Entity* World::InstantiatePlaced(const Entity& original, Transform* parent, const std::function<void(Transform&)>& place) {
     if (!original.IsAlive()) return nullptr;
     BeginWakeBatch();
+    const TreeSize size = SizeOf(original);
     std::vector<Component*> created;
+    created.reserve(size.components);
+    m_WakeBatch.reserve(m_WakeBatch.size() + size.components);
     Entity* e = nullptr;
     {
         CloneContext ctx;
+        // Each entity and component is mapped once; most components hold a Ref or two.
+        ctx.Reserve(size.entities + size.components, size.components);
         e = CloneTree(original, parent, ctx, created);
         ctx.Remap();
     }

@@ -259,6 +259,7 @@ private:
     void RemoveRoot(Entity& e);
     void RefreshActive(Entity& e, bool parentActive, std::vector<Component*>& woken, std::vector<Component*>& slept);
     void WakeAll(std::vector<Component*>& components);
+    Entity* CreateEntity(std::string name, Transform* parent, size_t componentCapacity);
     Entity* CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created);
     Entity* InstantiatePlaced(const Entity& original, Transform* parent, const std::function<void(Transform&)>& place);
     void SetSceneRecursive(Entity& e, int scene);

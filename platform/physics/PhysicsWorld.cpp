@@ -127,13 +127,16 @@ struct EveryRay : btCollisionWorld::AllHitsRayResultCallback {
     bool hitTriggers;
 };
 
-// Bullet's default pools hold 4,096 contact manifolds and collision algorithms and are cleared
-// when made: megabytes written for every world, where a level meets a few dozen at once. Past a
-// pool Bullet allocates from the heap, so the size changes no result.
+// Bullet's default pools hold 4,096 contact manifolds and collision algorithms, and its
+// allocator clears what it hands out: megabytes written for every world. Past a pool Bullet
+// allocates each one from the heap, so the size changes no result. A level meets a few at once
+// (a 20-level bot run peaks at 61 manifolds and 171 algorithms, as the pin crosses a cluster);
+// the few beyond these pools cost a small allocation each, where clearing 256 of each (274 KB of
+// fresh pages) cost the physics world's creation ~0.1 ms.
 btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 8;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 16;
     return info;
 }
 

@@ -110,6 +110,29 @@ TEST_F(TriggerTest, PairReportsAgainOnlyAfterItStoppedOverlapping) {
     EXPECT_EQ(Log(balloon).size(), 2u);
 }
 
+// Far more pairs at once than Bullet's contact pools hold: the ones past a pool come from the
+// heap and report the same, on entering and on entering again.
+TEST_F(TriggerTest, MorePairsAtOnceThanThePoolsHoldAreEachReported) {
+    constexpr int c_Count = 48;
+    Entity* pin = MakePin({0, 5, 0});
+    std::vector<Entity*> ring;
+    for (int i = 0; i < c_Count; ++i) {
+        const float a = 2.0f * Mathf::PI * static_cast<float>(i) / c_Count;
+        ring.push_back(MakeTrigger("T" + std::to_string(i), {0.3f * std::cos(a), 0.3f * std::sin(a), 0}));
+    }
+    for (int round = 1; round <= 2; ++round) {
+        pin->GetTransform().SetPosition({0, 0, 0});
+        Frames(2);
+        EXPECT_EQ(Log(pin).size(), static_cast<size_t>(c_Count * round));
+        for (Entity* t : ring) EXPECT_EQ(Log(t).size(), static_cast<size_t>(round)) << t->Name();
+        pin->GetTransform().SetPosition({0, 5, 0});
+        Frames(2);
+    }
+    std::vector<std::string> names = Log(pin);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::unique(names.begin(), names.end()) - names.begin(), c_Count);
+}
+
 TEST_F(TriggerTest, TriggerMovedOntoAStillPinIsReported) {
     Entity* pin = MakePin({0, 0, 0});
     Entity* balloon = MakeTrigger("Balloon", {3, 0, 0});
