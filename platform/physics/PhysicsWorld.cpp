@@ -669,7 +669,7 @@ struct PhysicsWorld::Impl {
             const double limit = static_cast<double>(farMargin) + p.reach + m.reach;
             gap = std::min(gap, distance - limit - radius - (1e-3 + 1e-5 * (size + distance + limit)));
         }
-        if (!(gap > 0)) return false;
+        if (!(gap > 0) || !std::isfinite(gap)) return false;  // near, or a pose not finite
         p.layer = p.entity->Layer();  // as the walk would have noted it
         watch->Arm(t, listener);
         // Its entry may stand if it comes no later; else one from this judgement replaces it.
