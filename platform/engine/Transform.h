@@ -62,6 +62,8 @@ public:
 
     // Bumped on every change of this transform or an ancestor's; lets systems skip unchanged ones.
     uint64_t Version() const;
+    // Bumped only on changes of this transform's own local values or parent.
+    uint64_t LocalVersion() const { return m_Version; }
     // The canvas layout reads this transform: from now on its changes raise World::LayoutVersion.
     void WatchForLayout() { m_LayoutReads = true; }
 

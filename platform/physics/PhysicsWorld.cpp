@@ -47,6 +47,13 @@ struct ColliderProxy {
     Vector3 position;  // the transform's position when it was last given to Bullet or looked at
     float reach = 0;   // how far the shape reaches from `position`, in any rotation
     uint32_t stamp = 0;     // names its latest entry in Impl::due
+    double dueAt = 0;       // that entry's `at` (infinite: none)
+    // Parked: the parent it was judged under, its own version and its distance from the parent's
+    // origin then. While its own pose stands and the chain above scales uniformly, it stays on a
+    // sphere around the parent's origin however the parent turns or moves.
+    const Transform* anchor = nullptr;
+    uint64_t anchoredVersion = 0;
+    double anchoredLength = 0;
     bool visiting = false;  // already picked for this Sync's walk
 
     std::unique_ptr<ColliderShape> shape;
@@ -198,6 +205,10 @@ struct PhysicsWorld::Impl {
     std::unordered_multimap<const Transform*, ColliderProxy*> byTransform;
     std::vector<const Transform*> staleTaken;
     std::vector<ColliderProxy*> visit;
+    // Per-step scratch, kept for its capacity.
+    std::vector<Rigidbody*> moved;
+    std::vector<uint64_t> current;
+    std::vector<uint64_t> started;
 
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity is applied per body (its flag)
@@ -541,7 +552,7 @@ struct PhysicsWorld::Impl {
         awake.clear();
         for (const Transform* t : staleTaken)
             for (auto [it, end] = byTransform.equal_range(t); it != end; ++it)
-                if (it->second->parked && !it->second->visiting) {
+                if (it->second->parked && !it->second->visiting && !StaysFarAroundAnchor(*it->second)) {
                     it->second->visiting = true;
                     visit.push_back(it->second);
                 }
@@ -613,6 +624,9 @@ struct PhysicsWorld::Impl {
     // past its gap now, less a slack far above the rounding of the exact test it then repeats.
     void Schedule(ColliderProxy& p) {
         watch->Arm(*p.transform, listener);
+        p.anchor = p.transform->Parent();
+        p.anchoredVersion = p.transform->LocalVersion();
+        p.anchoredLength = p.transform->LocalPosition().Magnitude();
         const Vector3 position = p.transform->Position();
         float gap = std::numeric_limits<float>::infinity(), scale = 0;
         for (const Reach& m : moverReach) {
@@ -623,8 +637,52 @@ struct PhysicsWorld::Impl {
             }
         }
         ++p.stamp;
+        p.dueAt = std::numeric_limits<double>::infinity();
         if (!std::isfinite(gap)) return;  // no mover: only a change of structure brings one
-        const double at = travel + gap - (1e-3 + 1e-5 * scale);
+        PushDue(p, travel + gap - (1e-3 + 1e-5 * scale));
+    }
+
+    // A parked collider whose pose went stale only through its parent (a spinning cluster's
+    // balloon), judged without its pose: it lies within its anchored length, times the chain's
+    // scale, of the parent's origin, and that sphere is beyond the margin from every mover by
+    // more than the slack that covers the rounding of the exact test. Then the walk would find
+    // it far and do nothing; it waits again as if it had been walked. False when unsure: the
+    // collider is walked.
+    bool StaysFarAroundAnchor(ColliderProxy& p) {
+        const Transform& t = *p.transform;
+        if (!p.anchor || t.Parent() != p.anchor || t.LocalVersion() != p.anchoredVersion || moverReach.empty())
+            return false;
+        double scale = 1;
+        for (const Transform* a = p.anchor; a; a = a->Parent()) {
+            const Vector3 s = a->LocalScale();
+            if (!(s.x == s.y && s.y == s.z)) return false;  // non-uniform (or NaN): distances bend
+            scale *= std::fabs(static_cast<double>(s.x));
+        }
+        const Vector3 centre = p.anchor->Position();
+        const double radius = scale * p.anchoredLength;
+        const double size = radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z);
+        double gap = std::numeric_limits<double>::infinity();
+        for (const Reach& m : moverReach) {
+            const Vector3 d = centre - m.position;
+            const double distance = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
+                                               static_cast<double>(d.z) * d.z);
+            const double limit = static_cast<double>(farMargin) + p.reach + m.reach;
+            gap = std::min(gap, distance - limit - radius - (1e-3 + 1e-5 * (size + distance + limit)));
+        }
+        if (!(gap > 0) || !std::isfinite(gap)) return false;  // near, or a pose not finite
+        p.layer = p.entity->Layer();  // as the walk would have noted it
+        watch->Arm(t, listener);
+        // Its entry may stand if it comes no later; else one from this judgement replaces it.
+        const double at = travel + gap;
+        if (!(p.dueAt <= at)) {
+            ++p.stamp;
+            PushDue(p, at);
+        }
+        return true;
+    }
+
+    void PushDue(ColliderProxy& p, double at) {
+        p.dueAt = at;
         due.push_back({at, p.id, p.stamp});
         std::push_heap(due.begin(), due.end(), std::greater<>());
         // Entries a later judgement replaced wait for their turn; drop them before they pile up.
@@ -661,7 +719,7 @@ struct PhysicsWorld::Impl {
 
         world.stepSimulation(dt, 0);
 
-        std::vector<Rigidbody*> moved;
+        moved.clear();
         for (ColliderProxy* pp : bodyProxies)
             if (btRigidBody* body = pp->Body()) {
                 Rigidbody& rb = *pp->rigidbody;
@@ -686,7 +744,7 @@ struct PhysicsWorld::Impl {
     }
 
     void ReportTriggers() {
-        std::vector<uint64_t> current;
+        current.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -701,9 +759,9 @@ struct PhysicsWorld::Impl {
         }
         std::sort(current.begin(), current.end());
         current.erase(std::unique(current.begin(), current.end()), current.end());
-        std::vector<uint64_t> started;
+        started.clear();
         std::set_difference(current.begin(), current.end(), overlaps.begin(), overlaps.end(), std::back_inserter(started));
-        overlaps = std::move(current);
+        overlaps.swap(current);
         if (started.empty()) return;
 
         // Handlers may disable, deactivate or destroy anything: hold the pairs by Ref.

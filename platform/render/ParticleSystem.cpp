@@ -116,9 +116,10 @@ void ParticleSimulation::Register(Engine::ParticleSystem& system) {
 void ParticleSimulation::LateStep() {
     std::erase_if(m_Systems, [](const Entry& e) { return !e.system; });
     const float dt = Engine::Time::deltaTime();
-    const auto systems = m_Systems;  // a system's step may enable another
-    for (const Entry& e : systems)
+    m_Stepping = m_Systems;  // a system's step may enable another
+    for (const Entry& e : m_Stepping)
         if (Engine::ParticleSystem* s = e.system.Get(); s && s->IsActiveAndEnabled()) s->Simulate(dt);
+    m_Stepping.clear();
     // An idle system's step does nothing (it draws no random number): it waits for Play or OnEnable.
     std::erase_if(m_Systems, [](const Entry& e) {
         const Engine::ParticleSystem* s = e.system.Get();

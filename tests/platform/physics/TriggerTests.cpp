@@ -421,6 +421,62 @@ TEST_F(TriggerTest, FarMarginWakesAParkedColliderWhateverBringsItNear) {
     }
 }
 
+// A parked collider on a turning parent is judged by a sphere around the parent's origin while
+// only the turn changes its pose; whatever else brings it near (the parent moving or growing, an
+// ancestor growing, its own pose, the pin coming while it turns or after it stopped) reports in
+// the frame it does without a margin.
+TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear) {
+    enum class Bring { ParentMoves, ParentGrows, AncestorGrows, ItsOwnPose, PinComes, PinComesAfterTheSpin };
+    auto firstContact = [this](Bring bring, float margin) {
+        auto& physics = World().System<PhysicsWorld>();
+        physics.SetFarMargin(margin);
+        Entity* pin = MakePin({0, 0, 0});
+        Entity* base = World().CreateEntity("Base");
+        base->GetTransform().SetPosition({0, -10, 0});
+        Entity* hub = World().CreateEntity("Hub");
+        hub->GetTransform().SetParent(&base->GetTransform(), false);
+        Entity* trigger = MakeTrigger("T", {0, 0, 0});
+        trigger->GetTransform().SetParent(&hub->GetTransform(), false);
+        trigger->GetTransform().SetLocalPosition({0.03f, 1, 0});
+        int frame = 0;
+        bool spinning = true;
+        auto spin = [&] {
+            if (spinning) hub->GetTransform().SetLocalRotation(Quaternion::Euler(0, 7.0f * static_cast<float>(frame++), 0));
+            Frames(1);
+        };
+        for (int i = 0; i < 30; ++i) spin();
+        const int parked = physics.ParkedCount();
+        switch (bring) {
+            case Bring::ParentMoves: hub->GetTransform().SetLocalPosition({0, 9, 0}); break;
+            case Bring::ParentGrows: hub->GetTransform().SetLocalScale({10, 10, 10}); break;
+            case Bring::AncestorGrows: base->GetTransform().SetLocalScale({10, 10, 10}); break;
+            case Bring::ItsOwnPose: trigger->GetTransform().SetLocalPosition({0.03f, 10, 0}); break;
+            case Bring::PinComes: break;
+            case Bring::PinComesAfterTheSpin: spinning = false; break;
+        }
+        int contact = -1;
+        for (int i = 1; i <= 60 && contact < 0; ++i) {
+            if (bring == Bring::PinComes || bring == Bring::PinComesAfterTheSpin) pin->GetTransform().SetPosition({0, -0.25f * static_cast<float>(i), 0});
+            spin();
+            if (!Log(pin).empty()) contact = i;
+        }
+        World().Destroy(pin);
+        World().Destroy(base);
+        Frames(1);
+        return std::pair{parked, contact};
+    };
+    for (Bring bring : {Bring::ParentMoves, Bring::ParentGrows, Bring::AncestorGrows, Bring::ItsOwnPose, Bring::PinComes,
+                        Bring::PinComesAfterTheSpin}) {
+        SCOPED_TRACE(static_cast<int>(bring));
+        const auto [parkedWithout, without] = firstContact(bring, 0);
+        const auto [parkedWith, with] = firstContact(bring, 1.5f);
+        EXPECT_EQ(parkedWithout, 0);
+        EXPECT_EQ(parkedWith, 1);
+        EXPECT_GT(without, bring >= Bring::PinComes ? 20 : 0);
+        EXPECT_EQ(with, without);
+    }
+}
+
 TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {
     auto& physics = World().System<PhysicsWorld>();
     physics.SetFarMargin(1);
