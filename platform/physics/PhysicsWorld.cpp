@@ -436,6 +436,7 @@ struct PhysicsWorld::Impl {
     // broad phase meets it where it is, as if it had been moved there step by step.
     void Unpark(ColliderProxy& p) {
         p.parked = false;
+        p.layer = p.entity->Layer();  // it may have changed while parked, unseen by the walk
         const Transform& t = *p.transform;
         const Vector3 scale = Abs(t.LossyScale());
         if (p.needsRebuild || !(scale == p.scale)) {

@@ -4,6 +4,8 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "tests/support/TestWorld.h"
 
@@ -36,6 +38,23 @@ TEST_F(RaycastTest, ReturnsTheNearestHitOnTheMaskWithPointNormalAndDistance) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));  // too short
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100));   // no direction
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::c_AllLayers).size(), 2u);
+}
+
+// A ray brings parked colliders back for itself: on the layer they are on now.
+TEST_F(RaycastTest, AFarColliderIsHitOnTheLayerItWasMovedToWhileParked) {
+    auto& physics = World().System<PhysicsWorld>();
+    physics.SetFarMargin(1);
+    Entity* mover = World().CreateEntity("Mover");
+    mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    mover->AddComponent<SphereCollider>();
+    auto* far = Make<SphereCollider>("Far", {0, 0, 50}, 3);
+    Frames(10);
+    ASSERT_EQ(physics.ParkedCount(), 1);
+    far->GetEntity().SetLayer(4);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 40}, {0, 0, 1}, hit, 100, 1u << 4));
+    EXPECT_EQ(hit.GetCollider()->Name(), "Far");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 40}, {0, 0, 1}, 100, 1u << 3)) << "hit on the layer it left";
 }
 
 TEST_F(RaycastTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
