@@ -4,6 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <regex>
 
 #include "platform/engine/World.h"
@@ -63,6 +66,12 @@ TEST_F(Analytics, EventsAreStoredWithTheirFieldsAndSurviveReopen) {
     const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_TRUE(std::regex_match(events[i].time, iso)) << events[i].time;
+        std::tm utc{};
+        ASSERT_EQ(std::sscanf(events[i].time.c_str(), "%d-%d-%dT%d:%d:%d", &utc.tm_year, &utc.tm_mon, &utc.tm_mday,
+                              &utc.tm_hour, &utc.tm_min, &utc.tm_sec), 6);
+        utc.tm_year -= 1900;
+        utc.tm_mon -= 1;
+        EXPECT_LT(std::abs(static_cast<double>(timegm(&utc) - std::time(nullptr))), 60.0) << events[i].time << " is not now, in UTC";
         EXPECT_EQ(events[i].session, events[0].session);
         if (i > 0) {
             EXPECT_GT(events[i].id, events[i - 1].id);
