@@ -10,19 +10,15 @@
 #include <vector>
 
 #include "app/Bot.h"
-#include "app/RunSeed.h"
-#include "content/Startup.h"
+#include "app/BotPlay.h"
 #include "essential/GameStateInfo.h"
 #include "essential/LevelManager.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/Prefs.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/input/InputSystem.h"
-#include "platform/services/AnalyticsService.h"
 
 namespace {
 using namespace Korvan;
@@ -34,12 +30,11 @@ using Essential::GameState;
 template <class OnFrame>
 bool PlayLevel20(OnFrame&& frame) {
     Engine::World world;  // prefs, analytics and generators live in the world
-    App::SeedRun(20);
-    Engine::Prefs::OpenInMemory();
-    Services::AnalyticsService::OpenInMemory();
-    Engine::Prefs::SetInt("SucceedLevelIndexKey", 19);
-    Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
-    world.Boot();
+    App::HeadlessGame game;
+    game.seed = 20;
+    game.contentDir = KORVAN_BENCH_CONTENT_DIR;
+    game.succeededLevels = 19;
+    App::BootHeadlessGame(world, game);
     auto& info = Essential::GameStateInfo::Singleton();
     bool pressed = false;
     for (int i = 0; i < 60 * 120; ++i) {
@@ -248,12 +243,10 @@ void BM_BotLevels16To20(benchmark::State& state) {
     int played = 0;
     for (auto _ : state) {
         Engine::World world;
-        App::SeedRun(7);
-        Engine::Prefs::OpenInMemory();
-        Services::AnalyticsService::OpenInMemory();
-        Engine::Prefs::SetInt("SucceedLevelIndexKey", 15);
-        Content::ConfigureWorld(world, {KORVAN_BENCH_CONTENT_DIR});
-        world.Boot();
+        App::HeadlessGame game;
+        game.contentDir = KORVAN_BENCH_CONTENT_DIR;
+        game.succeededLevels = 15;  // seed 7
+        App::BootHeadlessGame(world, game);
         App::Bot bot;
         for (int i = 0; i < 60 * 240 * 5 && played < 5 && !bot.Stalled(); ++i) {
             bot.Tick();

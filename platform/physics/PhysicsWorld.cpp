@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/DueHeap.h"
 #include "platform/engine/Entity.h"
 #include "platform/engine/Focus.h"
 #include "platform/engine/TransformWatch.h"
@@ -195,13 +196,7 @@ struct PhysicsWorld::Impl {
     double travel = 0;  // summed over Syncs: the farthest any mover went (or grew) since the last
     std::vector<Reach> lastMoverReach;
     std::vector<ColliderProxy*> awake;  // the proxies not parked, in any order
-    struct Due {
-        double at;  // `travel` at which the collider may have come near
-        uint32_t id;
-        uint32_t stamp;
-        bool operator>(const Due& o) const { return at > o.at; }
-    };
-    std::vector<Due> due;  // min-heap on `at`
+    DueHeap due;  // ids and stamps of parked colliders, by the travel they wait for
     std::unordered_multimap<const Transform*, ColliderProxy*> byTransform;
     std::vector<const Transform*> staleTaken;
     std::vector<ColliderProxy*> visit;
@@ -542,7 +537,7 @@ struct PhysicsWorld::Impl {
         watch->Take(listener, staleTaken);
         if (!parking || walkAll) {
             walkAll = false;
-            due.clear();
+            due.Clear();
             awake.clear();
             for (auto& p : proxies) Visit(*p);
             return;
@@ -557,14 +552,11 @@ struct PhysicsWorld::Impl {
                     it->second->visiting = true;
                     visit.push_back(it->second);
                 }
-        while (!due.empty() && due.front().at <= travel) {
-            const Due d = due.front();
-            std::pop_heap(due.begin(), due.end(), std::greater<>());
-            due.pop_back();
+        for (DueHeap::Entry d; due.PopDue(travel, d);) {
             const auto found = byId.find(d.id);
             if (found == byId.end()) continue;
             ColliderProxy& p = *found->second;
-            if (p.stamp != d.stamp || !p.parked || p.visiting) continue;
+            if (p.stamp != d.version || !p.parked || p.visiting) continue;
             p.visiting = true;
             visit.push_back(&p);
         }
@@ -671,7 +663,6 @@ struct PhysicsWorld::Impl {
             gap = std::min(gap, distance - limit - radius - (1e-3 + 1e-5 * (size + distance + limit)));
         }
         if (!(gap > 0) || !std::isfinite(gap)) return false;  // near, or a pose not finite
-        p.layer = p.entity->Layer();  // as the walk would have noted it
         watch->Arm(t, listener);
         // Its entry may stand if it comes no later; else one from this judgement replaces it.
         const double at = travel + gap;
@@ -684,16 +675,10 @@ struct PhysicsWorld::Impl {
 
     void PushDue(ColliderProxy& p, double at) {
         p.dueAt = at;
-        due.push_back({at, p.id, p.stamp});
-        std::push_heap(due.begin(), due.end(), std::greater<>());
-        // Entries a later judgement replaced wait for their turn; drop them before they pile up.
-        if (due.size() > 2 * proxies.size() + 64) {
-            std::erase_if(due, [this](const Due& d) {
-                const auto found = byId.find(d.id);
-                return found == byId.end() || found->second->stamp != d.stamp;
-            });
-            std::make_heap(due.begin(), due.end(), std::greater<>());
-        }
+        due.Push({at, p.id, p.stamp}, proxies.size(), [this](const DueHeap::Entry& d) {
+            const auto found = byId.find(d.id);
+            return found != byId.end() && found->second->stamp == d.version;
+        });
     }
 
     void Step(float dt) {

@@ -143,16 +143,11 @@ void TweenSystem::Sleep(uint32_t i) {
     if (material) m_MaterialSleepers.push_back({i, b.material});
     // Looked at in the next pass already if the anchor changed since its answer was made.
     const bool moved = m_Watch->Arm(*anchor, m_Listener) != b.farPose;
-    m_SleepDue.push_back({moved ? -std::numeric_limits<double>::infinity() : b.farUntil, i, m_Generations[i]});
-    std::push_heap(m_SleepDue.begin(), m_SleepDue.end(), std::greater<>());
-    // Entries of sleepers that woke wait for their turn; drop them before they pile up.
-    if (m_SleepDue.size() > 2 * m_Sleepers.size() + 64) {
-        std::erase_if(m_SleepDue, [this](const SleepDue& d) {
-            const uint32_t n = d.slot < m_SleeperAt.size() ? m_SleeperAt[d.slot] : c_None;
-            return n == c_None || m_Sleepers[n].generation != d.generation || m_Sleepers[n].until != d.until;
-        });
-        std::make_heap(m_SleepDue.begin(), m_SleepDue.end(), std::greater<>());
-    }
+    m_SleepDue.Push({moved ? -std::numeric_limits<double>::infinity() : b.farUntil, i, m_Generations[i]}, m_Sleepers.size(),
+                    [this](const Engine::DueHeap::Entry& d) {
+                        const uint32_t n = d.id < m_SleeperAt.size() ? m_SleeperAt[d.id] : c_None;
+                        return n != c_None && m_Sleepers[n].generation == d.version && m_Sleepers[n].until == d.at;
+                    });
 }
 
 void TweenSystem::DropSleeper(size_t n) {
@@ -243,12 +238,9 @@ void TweenSystem::WakeSleepers() {
         for (const Engine::Transform* anchor : m_StaleAnchors)
             for (auto [it, end] = m_SleepersByAnchor.equal_range(anchor); it != end; ++it) m_SleepCheck.push_back(it->second);
         const double travel = m_Focus->Travel();
-        while (!m_SleepDue.empty() && m_SleepDue.front().until <= travel) {
-            const SleepDue d = m_SleepDue.front();
-            std::pop_heap(m_SleepDue.begin(), m_SleepDue.end(), std::greater<>());
-            m_SleepDue.pop_back();
-            const uint32_t n = d.slot < m_SleeperAt.size() ? m_SleeperAt[d.slot] : c_None;
-            if (n != c_None && m_Sleepers[n].generation == d.generation) m_SleepCheck.push_back(d.slot);
+        for (Engine::DueHeap::Entry d; m_SleepDue.PopDue(travel, d);) {
+            const uint32_t n = d.id < m_SleeperAt.size() ? m_SleeperAt[d.id] : c_None;
+            if (n != c_None && m_Sleepers[n].generation == d.version) m_SleepCheck.push_back(d.id);
         }
         std::sort(m_SleepCheck.begin(), m_SleepCheck.end());
         m_SleepCheck.erase(std::unique(m_SleepCheck.begin(), m_SleepCheck.end()), m_SleepCheck.end());

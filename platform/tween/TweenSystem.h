@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/DueHeap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
@@ -226,12 +227,6 @@ private:
         double until;
         uint64_t since;  // first pass it slept through
     };
-    struct SleepDue {
-        double until;  // the focus travel at which the sleeper may have to wake
-        uint32_t slot;
-        uint32_t generation;
-        bool operator>(const SleepDue& o) const { return until > o.until; }
-    };
     void Sleep(uint32_t i);
     void WakeSleepers();
     bool SleeperStays(Sleeper& s) const;
@@ -279,7 +274,7 @@ private:
     std::unordered_multimap<const Engine::Transform*, uint32_t> m_SleepersByAnchor;  // slots
     std::unordered_multimap<const Engine::Entity*, uint32_t> m_SleepersByEntity;     // slots
     std::vector<uint32_t> m_SleepersGoing;  // slots whose entities the world is destroying or deactivating
-    std::vector<SleepDue> m_SleepDue;   // min-heap on `until`; may hold entries of sleepers gone
+    Engine::DueHeap m_SleepDue;  // slots and generations of sleepers, by the focus travel they wait for
     Engine::TransformWatch* m_Watch = nullptr;
     Engine::TransformWatch::Listener m_Listener = 0;
     std::vector<const Engine::Transform*> m_StaleAnchors;
