@@ -8,11 +8,21 @@ cd "$(dirname "$0")"
 ./scripts/setup-debian.sh
 
 jobs=$(nproc)
+# The three builds take about 9 GB together, and the compiler writes its temporary files to
+# ${TMPDIR:-/tmp}: say so up front rather than fail deep in a build on a full disk.
+for where in . "${TMPDIR:-/tmp}"; do
+    free_gb=$(($(df -Pk "$where" | awk 'NR == 2 { print $4 }') / 1048576))
+    if ((free_gb < 10)); then
+        echo "test.sh: warning: $(cd "$where" && pwd) has ${free_gb} GB free; the builds need about 9 GB" >&2
+    fi
+done
 run_suite() {
     local dir=$1; shift
     cmake -S . -B "$dir" -G Ninja -DKORVAN_WERROR=ON "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
     SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+    # CI's clone is thrown away: a build whose suite passed gives its space to the next one.
+    if [ "${CI:-}" = true ]; then rm -rf "$dir"; fi
 }
 
 echo "== normal build"
