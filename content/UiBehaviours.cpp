@@ -66,7 +66,7 @@ void HudScoreBehaviour::LateUpdate() {
         if (Label && Label->Enabled() != Visible()) Label->SetEnabled(Visible());
         const int target = Essential::Score::Singleton().Value();
         if (!m_Counting) {
-            Show(target);
+            if (target != m_Shown) Show(target);  // the label shows m_Shown since OnEnable
             return;
         }
         m_Elapsed += Engine::Time::deltaTime();

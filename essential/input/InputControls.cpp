@@ -4,6 +4,8 @@ namespace Korvan::Essential {
 
 InputControls::InputControls(std::string name, std::string_view json)
     : m_Asset(Input::InputActionAsset::FromJson(json)), m_Name(std::move(name)) {}
+InputControls::InputControls(std::string name, const nlohmann::json& document)
+    : m_Asset(Input::InputActionAsset::FromDocument(document)), m_Name(std::move(name)) {}
 
 std::optional<Input::InputBinding> InputControls::BindingMask() const { return m_Asset ? m_Asset->BindingMask() : std::nullopt; }
 void InputControls::SetBindingMask(std::optional<Input::InputBinding> mask) {

@@ -36,6 +36,8 @@ public:
 protected:
     // Builds the asset; fails (InputActionError) on a malformed text.
     InputControls(std::string name, std::string_view json);
+    // The same from a text parsed already (the embedded one, parsed once for the process).
+    InputControls(std::string name, const nlohmann::json& document);
     ~InputControls() = default;
     void DisposeAsset() { m_Asset.reset(); }
 

@@ -1,5 +1,7 @@
 #include "essential/input/SlideControls.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Essential {
 namespace {
 constexpr std::string_view c_SlideJson = R"json({
@@ -101,11 +103,19 @@ constexpr std::string_view c_SlideJson = R"json({
         }
     ]
 })json";
+
+// Every world's controls are built from the same text: it is parsed once, and only read after.
+const nlohmann::json& SlideDocument() {
+    static const nlohmann::json document = nlohmann::json::parse(c_SlideJson);
+    return document;
+}
 }  // namespace
 
-SlideControls::SlideControls() : SlideControls(c_SlideJson) {}
+SlideControls::SlideControls() : InputControls("SlideControls", SlideDocument()) { FindMapAndAction(); }
 
-SlideControls::SlideControls(std::string_view json) : InputControls("SlideControls", json) {
+SlideControls::SlideControls(std::string_view json) : InputControls("SlideControls", json) { FindMapAndAction(); }
+
+void SlideControls::FindMapAndAction() {
     m_SlideMap = m_Asset->FindActionMap("SlideMap", true);
     m_SlideMap_SlideAction = m_SlideMap->FindAction("SlideAction", true);
 }

@@ -44,6 +44,7 @@ public:
     SlideMapActions SlideMap() { return SlideMapActions(*this); }
 
 private:
+    void FindMapAndAction();
     Input::InputActionMap* m_SlideMap = nullptr;
     ISlideMapActions* m_SlideMapActionsCallbackInterface = nullptr;
     Input::InputAction* m_SlideMap_SlideAction = nullptr;

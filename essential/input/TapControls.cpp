@@ -1,5 +1,7 @@
 #include "essential/input/TapControls.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Korvan::Essential {
 namespace {
 constexpr std::string_view c_TapJson = R"json({
@@ -57,11 +59,19 @@ constexpr std::string_view c_TapJson = R"json({
         }
     ]
 })json";
+
+// Every world's controls are built from the same text: it is parsed once, and only read after.
+const nlohmann::json& TapDocument() {
+    static const nlohmann::json document = nlohmann::json::parse(c_TapJson);
+    return document;
+}
 }  // namespace
 
-TapControls::TapControls() : TapControls(c_TapJson) {}
+TapControls::TapControls() : InputControls("TapControls", TapDocument()) { FindMapAndAction(); }
 
-TapControls::TapControls(std::string_view json) : InputControls("TapControls", json) {
+TapControls::TapControls(std::string_view json) : InputControls("TapControls", json) { FindMapAndAction(); }
+
+void TapControls::FindMapAndAction() {
     m_TapMap = m_Asset->FindActionMap("TapMap", true);
     m_TapMap_TapAction = m_TapMap->FindAction("TapAction", true);
 }

@@ -43,6 +43,7 @@ public:
     TapMapActions TapMap() { return TapMapActions(*this); }
 
 private:
+    void FindMapAndAction();
     Input::InputActionMap* m_TapMap = nullptr;
     ITapMapActions* m_TapMapActionsCallbackInterface = nullptr;
     Input::InputAction* m_TapMap_TapAction = nullptr;

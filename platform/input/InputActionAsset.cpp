@@ -162,6 +162,10 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
     } catch (const json::exception& e) {  // bad syntax, or a number out of range
         throw InputActionError(std::string("Input actions: the text is not valid JSON (") + e.what() + ").");
     }
+    return FromDocument(root);
+}
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromDocument(const json& root) {
     auto asset = std::make_unique<InputActionAsset>();
     const Reader top(root, "Input actions");
     asset->m_Name = top.Optional("name");

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/input/InputActionMap.h"
 #include "platform/input/InputBinding.h"
 #include "platform/input/InputControl.h"
@@ -31,6 +33,9 @@ public:
 
     // Throws InputActionError naming the asset (as far as it is known) and what is wrong.
     static std::unique_ptr<InputActionAsset> FromJson(std::string_view json);
+    // The same from a text parsed already: a text built into the program is parsed once, not at
+    // each asset made from it.
+    static std::unique_ptr<InputActionAsset> FromDocument(const nlohmann::json& root);
 
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -189,6 +189,7 @@ TEST_F(SlideTest, EachBehaviourHasItsOwnMapAndStopsListeningWhenDestroyed) {
 }
 
 TEST(SlideControlsTest, MapsAreBuiltFromTheirTextsAndAMalformedTextNamesWhatIsMissing) {
+    Korvan::Engine::World world;
     SlideControls slide;
     EXPECT_EQ(slide.Asset()->Name(), "SlideControls");
     EXPECT_EQ(slide.SlideMap().Get().Id(), "b272a470-f5a8-4f9c-b76a-f8286e14996c");
@@ -197,6 +198,13 @@ TEST(SlideControlsTest, MapsAreBuiltFromTheirTextsAndAMalformedTextNamesWhatIsMi
     EXPECT_EQ(slide.PCScheme().devices.at(0).devicePath, "<Mouse>");
     EXPECT_EQ(slide.MobileScheme().bindingGroup, "Mobile");
     EXPECT_TRUE(slide.Contains(slide.SlideMap().SlideAction()));
+    // A second set from the same built-in text is a map of its own.
+    SlideControls again;
+    EXPECT_NE(&again.SlideMap().Get(), &slide.SlideMap().Get());
+    EXPECT_EQ(again.SlideMap().Get().Bindings().size(), 6u);
+    again.Enable();
+    EXPECT_TRUE(again.SlideMap().Enabled());
+    EXPECT_FALSE(slide.SlideMap().Enabled());
 
     TapControls tap;
     EXPECT_EQ(tap.TapMap().TapAction().Type(), Input::InputActionType::Button);
