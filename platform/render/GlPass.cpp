@@ -445,6 +445,8 @@ void GlPass::EndFrame() {
     std::erase_if(m_DataMeshes, [](const auto& kv) { return kv.second.mesh.expired(); });
 }
 
+void GlPass::Flush() const { glFlush(); }
+
 void GlPass::CopyToWindow() const {
     if (!m_Target.id()) return;
     const int w = m_Target.width(), h = m_Target.height();

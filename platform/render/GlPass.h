@@ -46,6 +46,8 @@ public:
     // Resolves an offscreen frame's samples and drops unused text and sprite textures and the GPU
     // copies of mesh data that is gone.
     void EndFrame();
+    // Hands what has been drawn to the rasteriser without waiting for it.
+    void Flush() const;
     // Copies the last offscreen frame to the window's back buffer.
     void CopyToWindow() const;
 

@@ -41,6 +41,7 @@ void Renderer::SetWindow(Window* window) {
     }
     m_Window = window;
     m_Drawn = false;
+    m_PresentQueued = false;
     // Screenshots taken by the game (ScreenUtility::Snapshot) come from this renderer's frames.
     if (m_Window)
         Engine::ScreenCapture::SetCapturer([this](const std::filesystem::path& path) {
@@ -65,10 +66,27 @@ void Renderer::WindowClosing() {
     m_Window->MakeCurrent();
     m_Pass.reset();
     m_Window = nullptr;
+    m_PresentQueued = false;
+}
+
+void Renderer::QueuePresent() {
+    if (!m_Window || !m_Pass) return;
+    m_Window->MakeCurrent();
+    m_Pass->Flush();
+    m_PresentQueued = true;
+}
+
+void Renderer::PresentQueued() {
+    if (!m_PresentQueued) return;
+    m_PresentQueued = false;
+    if (!m_Window) return;
+    m_Window->MakeCurrent();
+    m_Window->Present();
 }
 
 void Renderer::Render() {
     if (!m_Window || !m_Pass) return;
+    PresentQueued();  // before anything draws into the back buffer again
     if (!m_Drawing) {
         if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) ui->Layout();
         return;

@@ -295,6 +295,31 @@ TEST_F(RenderTest, StripesOnlyOnTheMeshesWhoseMaterialHasATexture) {
     EXPECT_GT(spread(1.5f), 10);
 }
 
+// A frame queued to be shown is presented before the next one draws into the back buffer, drawn
+// or not, and only once.
+TEST_F(RenderTest, AQueuedPresentHappensWhenTheNextFrameStarts) {
+    OrthoCamera();
+    Mesh("Sphere", Color::Red());
+    Render::Renderer& renderer = Render::Renderer::Get();
+    renderer.SetPresent(false);
+    Frames(1);
+    renderer.QueuePresent();
+    EXPECT_TRUE(renderer.PresentIsQueued());
+    const Screenshot next = Draw();
+    EXPECT_FALSE(renderer.PresentIsQueued());
+    EXPECT_TRUE(IsRed(next.PixelAtScreen(c_CentreX, c_CentreY)));
+    renderer.QueuePresent();
+    renderer.SetDrawing(false);
+    Frames(1);
+    EXPECT_FALSE(renderer.PresentIsQueued()) << "a frame that is not drawn still shows the queued one";
+    renderer.SetDrawing(true);
+    renderer.QueuePresent();
+    renderer.PresentQueued();
+    EXPECT_FALSE(renderer.PresentIsQueued());
+    renderer.PresentQueued();  // nothing queued: nothing to do
+    EXPECT_FALSE(renderer.PresentIsQueued());
+}
+
 TEST_F(RenderTest, TextureOffsetScrollsTheStripes) {
     OrthoCamera();
     MeshRenderer* r = Mesh("Quad", Color::White(), {}, 4.0f);
