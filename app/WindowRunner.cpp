@@ -195,10 +195,18 @@ int RunWindow(const WindowRunOptions& options, std::ostream& out, std::ostream& 
                 err << "korvan: " << e.what() << '\n';
             }
         }
-        window->Present();
         if (recorder) recorder->AfterStep(world, dt);
-        std::this_thread::sleep_until(pacer.NextStart(now));
+        // A frame with time to spare is shown at once; one without is shown when the next starts
+        // to draw, so that the next one's events and simulation overlap its shading.
+        const auto next = pacer.NextStart(now);
+        if (next > std::chrono::steady_clock::now()) {
+            window->Present();
+            std::this_thread::sleep_until(next);
+        } else {
+            Render::Renderer::Get().QueuePresent();
+        }
     }
+    Render::Renderer::Get().PresentQueued();
     if (recorder) {
         std::string error;
         if (!SaveReplay(*options.record, recorder->Recording(), error)) err << "korvan: " << error << '\n';

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <utility>
 
 namespace Korvan::Render {
 namespace {
@@ -12,12 +13,76 @@ void Toggle(GLenum capability, bool on) {
     else
         glDisable(capability);
 }
+
+enum Feature : unsigned { Lit = 1, Gloss = 2, Textured = 4, VertexFade = 8, VertexTint = 16, Blended = 32 };
+
+unsigned FeaturesOf(const DrawState& s) {
+    unsigned f = 0;
+    if (s.lit) f |= Lit;
+    if (s.lit && s.gloss > 0.0f) f |= Gloss;
+    if (s.texture != 0) f |= Textured;
+    if (s.vertexFade) f |= VertexFade;
+    if (s.vertexTint) f |= VertexTint;
+    // Only a blended draw can have a fragment faint enough to discard: an unblended one is
+    // opaque (its colour's and texture's alpha are 1).
+    if (s.blend) f |= Blended;
+    return f;
+}
+
+std::string Defines(unsigned f) {
+    std::string d = "#version 330 core\n";
+    for (const auto& [bit, name] : {std::pair{Lit, "LIT"}, std::pair{Gloss, "GLOSS"}, std::pair{Textured, "TEXTURED"},
+                                    std::pair{VertexFade, "VERTEX_FADE"}, std::pair{VertexTint, "VERTEX_TINT"},
+                                    std::pair{Blended, "BLENDED"}})
+        if (f & bit) d += std::string("#define ") + name + "\n";
+    return d;
+}
 }  // namespace
 
+// One compiled variant, its uniform locations and the values they hold.
+struct DrawStateSetter::Variant {
+    explicit Variant(ShaderProgram s)
+        : shader(std::move(s)),
+          model(shader.Uniform("uModel")),
+          viewProjection(shader.Uniform("uViewProjection")),
+          normalMatrix(shader.Uniform("uNormalMatrix")),
+          inflate(shader.Uniform("uInflate")),
+          color(shader.Uniform("uColor")),
+          uvOffset(shader.Uniform("uUvOffset")),
+          gloss(shader.Uniform("uGloss")) {}
+    ShaderProgram shader;
+    int model, viewProjection, normalMatrix, inflate, color, uvOffset, gloss;  // -1: the variant has none
+    DrawState held;      // the uniforms' values, once `known`
+    bool known = false;
+};
+
+DrawStateSetter::DrawStateSetter(std::string vertexSource, std::string fragmentSource,
+                                 std::function<void(const ShaderProgram&)> prepare)
+    : m_VertexSource(std::move(vertexSource)), m_FragmentSource(std::move(fragmentSource)), m_Prepare(std::move(prepare)) {}
+
+DrawStateSetter::~DrawStateSetter() = default;
+
+DrawStateSetter::Variant& DrawStateSetter::VariantFor(const DrawState& state) {
+    const unsigned f = FeaturesOf(state);
+    std::unique_ptr<Variant>& slot = m_Variants[f];
+    if (!slot) {
+        const std::string defines = Defines(f);
+        slot = std::make_unique<Variant>(ShaderProgram((defines + m_VertexSource).c_str(), (defines + m_FragmentSource).c_str()));
+        glUseProgram(slot->shader.id());
+        m_Program = slot->shader.id();
+        if (m_Prepare) m_Prepare(slot->shader);
+    }
+    return *slot;
+}
+
 void DrawStateSetter::Set(const DrawState& s) {
+    Variant& v = VariantFor(s);
     const DrawState& c = m_Current;
     const bool all = !m_Known;
-    if (all) glUseProgram(m_Program);
+    if (all || m_Program != v.shader.id()) {
+        glUseProgram(v.shader.id());
+        m_Program = v.shader.id();
+    }
     if (all || s.blend != c.blend) Toggle(GL_BLEND, s.blend);
     if (all || s.depthTest != c.depthTest) Toggle(GL_DEPTH_TEST, s.depthTest);
     if (all || s.depthWrite != c.depthWrite) glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
@@ -31,24 +96,35 @@ void DrawStateSetter::Set(const DrawState& s) {
     } else if (all && !cullOn) {
         m_FaceKnown = false;
     }
-    if (all || !m_TextureKnown || s.texture != c.texture) glBindTexture(GL_TEXTURE_2D, s.texture);
-    if (all || s.viewProjection != c.viewProjection)
-        glUniformMatrix4fv(m_Uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
-    if (all || s.model != c.model) {
-        glUniformMatrix4fv(m_Uniforms.model, 1, GL_FALSE, glm::value_ptr(s.model));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(s.model)));
-        glUniformMatrix3fv(m_Uniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    // A draw without a texture samples none; what is bound stays for the next that has one.
+    unsigned texture = c.texture;
+    if (s.texture != 0 && (all || !m_TextureKnown || s.texture != c.texture)) {
+        glBindTexture(GL_TEXTURE_2D, s.texture);
+        texture = s.texture;
+        m_TextureKnown = true;
+    } else if (all) {
+        m_TextureKnown = false;
     }
-    if (all || s.inflate != c.inflate) glUniform1f(m_Uniforms.inflate, s.inflate);
-    if (all || s.color != c.color) glUniform4f(m_Uniforms.color, s.color.r, s.color.g, s.color.b, s.color.a);
-    if (all || s.uvOffset != c.uvOffset) glUniform2f(m_Uniforms.uvOffset, s.uvOffset.x, s.uvOffset.y);
-    if (all || s.lit != c.lit) glUniform1i(m_Uniforms.lit, s.lit ? 1 : 0);
-    if (all || s.gloss != c.gloss) glUniform1f(m_Uniforms.gloss, s.gloss);
-    if (all || s.vertexTint != c.vertexTint) glUniform1i(m_Uniforms.vertexTint, s.vertexTint ? 1 : 0);
-    if (all || s.vertexFade != c.vertexFade) glUniform1i(m_Uniforms.vertexFade, s.vertexFade ? 1 : 0);
+    const DrawState& h = v.held;
+    const bool fresh = !v.known;
+    if (fresh || s.viewProjection != h.viewProjection)
+        glUniformMatrix4fv(v.viewProjection, 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+    if (fresh || s.model != h.model) {
+        glUniformMatrix4fv(v.model, 1, GL_FALSE, glm::value_ptr(s.model));
+        if (v.normalMatrix >= 0) {
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(s.model)));
+            glUniformMatrix3fv(v.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        }
+    }
+    if (fresh || s.inflate != h.inflate) glUniform1f(v.inflate, s.inflate);
+    if (fresh || s.color != h.color) glUniform4f(v.color, s.color.r, s.color.g, s.color.b, s.color.a);
+    if (v.uvOffset >= 0 && (fresh || s.uvOffset != h.uvOffset)) glUniform2f(v.uvOffset, s.uvOffset.x, s.uvOffset.y);
+    if (v.gloss >= 0 && (fresh || s.gloss != h.gloss)) glUniform1f(v.gloss, s.gloss);
+    v.held = s;
+    v.known = true;
     m_Current = s;
+    m_Current.texture = texture;
     m_Known = true;
-    m_TextureKnown = true;
 }
 
 void DrawStateSetter::ClearDepth() {

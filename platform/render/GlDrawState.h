@@ -2,21 +2,32 @@
 // The one place the GL pass changes draw state: a draw describes everything it depends on besides
 // its vertices (DrawState) and DrawStateSetter issues only the GL calls for what differs from the
 // state GL already holds. Needs the window's GL context to be current.
+//
+// The renderer's shader is compiled once per set of features a draw uses (lit, glossy, textured,
+// faded, tinted, blended), each the first time a draw needs it: a draw's program holds only the
+// work it does (no lighting or texture fetch where it has none) and reads only its varyings, which
+// llvmpipe sets up per triangle on the drawing thread (measured: ~10 % more frames/s at 540 x 960
+// than one program with uniform switches; the pixels are the same).
+#include <array>
+#include <functional>
 #include <glm/glm.hpp>
+#include <memory>
+#include <string>
 
 #include "platform/engine/Math.h"
+#include "platform/render/GlResources.h"
 
 namespace Korvan::Render {
 
 enum class CullFace { None, Back, Front };
 
-// Fixed-function state and the uniforms of the renderer's one shader.
+// Fixed-function state and the uniforms of the renderer's shader.
 struct DrawState {
     bool blend = false;  // source alpha over what is there
     bool depthTest = true;
     bool depthWrite = true;
     CullFace cull = CullFace::Back;
-    unsigned texture = 0;  // on texture unit 0
+    unsigned texture = 0;  // on texture unit 0; 0: none, the colour alone (as a white texture gives)
     glm::mat4 viewProjection{1.0f};
     glm::mat4 model{1.0f};  // the normal matrix follows from it
     float inflate = 0.0f;   // vertices pushed out along their normals (outline shells)
@@ -30,15 +41,23 @@ struct DrawState {
 
 class DrawStateSetter {
 public:
-    // Uniform locations in `program`.
-    struct Uniforms {
-        int model = -1, viewProjection = -1, normalMatrix = -1, inflate = -1, color = -1, uvOffset = -1, lit = -1,
-            vertexFade = -1, gloss = -1, vertexTint = -1;
-    };
-    DrawStateSetter(unsigned program, const Uniforms& uniforms) : m_Program(program), m_Uniforms(uniforms) {}
+    // `vertexSource` and `fragmentSource` are the shader without its #version line; a variant is
+    // compiled from them with its features defined (LIT, GLOSS, TEXTURED, VERTEX_FADE,
+    // VERTEX_TINT, BLENDED). `prepare` is called with each new program in use, to set the
+    // uniforms no draw changes.
+    DrawStateSetter(std::string vertexSource, std::string fragmentSource, std::function<void(const ShaderProgram&)> prepare);
+    ~DrawStateSetter();
+    DrawStateSetter(const DrawStateSetter&) = delete;
+    DrawStateSetter& operator=(const DrawStateSetter&) = delete;
 
+    // Throws std::runtime_error when the variant `state` needs does not compile or link.
     void Set(const DrawState& state);
-    // GL may have been used by others since the last Set (a new frame): the next Set issues all.
+    // Compiles the variant `state` needs now, so that a shader that does not build fails here
+    // rather than at a draw.
+    void Prepare(const DrawState& state) { VariantFor(state); }
+    // GL may have been used by others since the last Set (a new frame, another program): the
+    // next Set issues all fixed-function state and binds its program again. Uniforms stay
+    // known: they belong to our programs, which nobody else uses.
     void Invalidate() { m_Known = false; }
     // A texture was bound outside Set (creating or uploading one binds it).
     void TextureBound() { m_TextureKnown = false; }
@@ -46,11 +65,17 @@ public:
     void ClearDepth();
 
 private:
-    unsigned m_Program;
-    Uniforms m_Uniforms;
-    DrawState m_Current;
-    bool m_Known = false;         // m_Current is what GL holds
-    bool m_TextureKnown = false;  // m_Current.texture is bound
+    struct Variant;
+    Variant& VariantFor(const DrawState& state);
+
+    std::string m_VertexSource, m_FragmentSource;
+    std::function<void(const ShaderProgram&)> m_Prepare;
+    static constexpr int c_Features = 6;
+    std::array<std::unique_ptr<Variant>, 1u << c_Features> m_Variants;
+    DrawState m_Current;          // fixed-function state and texture GL holds, when m_Known
+    bool m_Known = false;
+    bool m_TextureKnown = false;  // m_Current.texture is bound (when not 0)
+    unsigned m_Program = 0;       // in use, when m_Known
     CullFace m_CulledFace = CullFace::Back;
     bool m_FaceKnown = false;     // m_CulledFace is GL's cull face
 };

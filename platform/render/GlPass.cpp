@@ -25,7 +25,9 @@ namespace Korvan::Render {
 using namespace Korvan::Engine;
 
 namespace {
-const char* const c_VertexShader = R"(#version 330 core
+// The renderer's shader, without its #version line: DrawStateSetter compiles it once per set of
+// features a draw uses.
+const char* const c_VertexShader = R"(
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
@@ -45,38 +47,45 @@ void main() {
 }
 )";
 
-const char* const c_FragmentShader = R"(#version 330 core
+const char* const c_FragmentShader = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in float vFade;
 uniform vec4 uColor;
-uniform int uVertexFade;
-uniform int uVertexTint;
 uniform sampler2D uTexture;
 uniform vec2 uUvOffset;
-uniform int uLit;
 uniform float uGloss;
 uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 c = uColor * texture(uTexture, vUv + uUvOffset);
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 toLight = -uLightDirection;
-        // Wrapped diffuse (a soft terminator), light from the sky above, a little glow at the
-        // silhouette, and a highlight as seen from the camera's side (-z).
-        float diffuse = max(dot(n, toLight) * 0.6 + 0.4, 0.0);
-        float sky = 0.5 + 0.5 * n.y;
-        float edge = 1.0 - abs(n.z);
-        c.rgb *= (0.5 + 0.38 * diffuse + 0.12 * sky) * (1.0 + 0.18 * edge * edge * edge);
-        if (uGloss > 0.0) {
-            vec3 halfway = normalize(toLight + vec3(0.0, 0.0, -1.0));
-            c.rgb += vec3(uGloss * pow(max(dot(n, halfway), 0.0), 40.0));
-        }
-    }
-    if (uVertexFade != 0) c.a *= vFade;
-    if (uVertexTint != 0) c.rgb *= vNormal;
+#else
+    vec4 c = uColor;  // what a white texture gives: each channel times exactly 1
+#endif
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uLightDirection;
+    // Wrapped diffuse (a soft terminator), light from the sky above, a little glow at the
+    // silhouette, and a highlight as seen from the camera's side (-z).
+    float diffuse = max(dot(n, toLight) * 0.6 + 0.4, 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    float edge = 1.0 - abs(n.z);
+    c.rgb *= (0.5 + 0.38 * diffuse + 0.12 * sky) * (1.0 + 0.18 * edge * edge * edge);
+#ifdef GLOSS
+    vec3 halfway = normalize(toLight + vec3(0.0, 0.0, -1.0));
+    c.rgb += vec3(uGloss * pow(max(dot(n, halfway), 0.0), 40.0));
+#endif
+#endif
+#ifdef VERTEX_FADE
+    c.a *= vFade;
+#endif
+#ifdef VERTEX_TINT
+    c.rgb *= vNormal;
+#endif
+#ifdef BLENDED
     if (c.a <= 0.003) discard;
+#endif
     fragColor = c;
 }
 )";
@@ -109,19 +118,6 @@ void main() {
 
 // The direction the light travels: from the upper left, from the camera's side.
 const glm::vec3 c_LightDirection = glm::normalize(glm::vec3(0.35f, -0.55f, 0.75f));
-
-DrawStateSetter::Uniforms UniformsOf(const ShaderProgram& shader) {
-    return {.model = shader.Uniform("uModel"),
-            .viewProjection = shader.Uniform("uViewProjection"),
-            .normalMatrix = shader.Uniform("uNormalMatrix"),
-            .inflate = shader.Uniform("uInflate"),
-            .color = shader.Uniform("uColor"),
-            .uvOffset = shader.Uniform("uUvOffset"),
-            .lit = shader.Uniform("uLit"),
-            .vertexFade = shader.Uniform("uVertexFade"),
-            .gloss = shader.Uniform("uGloss"),
-            .vertexTint = shader.Uniform("uVertexTint")};
-}
 
 // Triangles in world (or canvas) space, unlit, blended over what is there.
 DrawState Unlit(const glm::mat4& viewProjection, unsigned texture, Color color) {
@@ -195,19 +191,21 @@ std::vector<uint8_t> HazePixels(int size) {
 }
 }  // namespace
 
-GlPass::GlPass() : m_Shader(c_VertexShader, c_FragmentShader), m_State(m_Shader.id(), UniformsOf(m_Shader)) {
-    const uint8_t w[4] = {255, 255, 255, 255};
-    m_White = GpuTexture(1, 1, w, true);
+GlPass::GlPass()
+    : m_State(c_VertexShader, c_FragmentShader, [](const ShaderProgram& shader) {
+          // Uniforms no draw changes.
+          glUniform1i(shader.Uniform("uTexture"), 0);
+          glUniform3fv(shader.Uniform("uLightDirection"), 1, glm::value_ptr(c_LightDirection));
+      }) {
+    DrawState lit;
+    lit.lit = true;
+    m_State.Prepare(lit);  // the meshes' program, which nearly every frame draws with
     const std::vector<uint8_t> s = StripePixels(64);
     m_Stripes = GpuTexture(64, 64, s.data(), true);
     const auto circle = Sprite::Circle(32);
     m_Dot = GpuTexture(circle->width(), circle->height(), circle->pixels().data(), false);
     const std::vector<uint8_t> haze = HazePixels(128);
     m_Haze = GpuTexture(128, 128, haze.data(), true);
-    // Uniforms no draw changes.
-    glUseProgram(m_Shader.id());
-    glUniform1i(m_Shader.Uniform("uTexture"), 0);
-    glUniform3fv(m_Shader.Uniform("uLightDirection"), 1, glm::value_ptr(c_LightDirection));
 }
 
 void GlPass::BeginFrame(FrameTarget target, int width, int height, int samples, Color background) {
@@ -253,7 +251,7 @@ void GlPass::DrawCamera(const DrawList& list, RenderStats& stats) {
     particles.depthWrite = false;
     particles.vertexFade = true;
     DrawStreams(list.particles, particles, stats.particles, stats);
-    DrawStreams(list.lines, Unlit(list.viewProjection, m_White.id(), {}), stats.lines, stats);
+    DrawStreams(list.lines, Unlit(list.viewProjection, 0, {}), stats.lines, stats);
     DrawWorldTexts(list, stats);
 }
 
@@ -314,7 +312,7 @@ void GlPass::DrawMeshes(const DrawList& list, RenderStats& stats) {
                              .depthTest = true,
                              .depthWrite = !item.blended,
                              .cull = CullFace::Back,
-                             .texture = item.striped ? m_Stripes.id() : m_White.id(),
+                             .texture = item.striped ? m_Stripes.id() : 0,
                              .viewProjection = list.viewProjection,
                              .model = item.model,
                              .inflate = 0.0f,
@@ -447,6 +445,8 @@ void GlPass::EndFrame() {
     std::erase_if(m_DataMeshes, [](const auto& kv) { return kv.second.mesh.expired(); });
 }
 
+void GlPass::Flush() const { glFlush(); }
+
 void GlPass::CopyToWindow() const {
     if (!m_Target.id()) return;
     const int w = m_Target.width(), h = m_Target.height();
@@ -530,7 +530,7 @@ const GpuMesh* GlPass::DataMesh(const MeshDraw& item) {
 }
 
 unsigned GlPass::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
-    if (!sprite) return m_White.id();
+    if (!sprite) return 0;  // the colour alone
     SpriteEntry& entry = m_Sprites[sprite.get()];
     if (entry.sprite.lock() != sprite || entry.version != sprite->version()) {
         entry.sprite = sprite;

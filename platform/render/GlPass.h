@@ -32,7 +32,8 @@ enum class FrameTarget { Window, Offscreen };
 
 class GlPass {
 public:
-    // Throws std::runtime_error when the shader does not compile or link.
+    // Throws std::runtime_error when the shader does not compile or link (its variant for lit
+    // meshes here, the others at the first draw that needs each).
     GlPass();
 
     // Binds the target (the offscreen one at this size and sample count); the frame starts as
@@ -45,6 +46,8 @@ public:
     // Resolves an offscreen frame's samples and drops unused text and sprite textures and the GPU
     // copies of mesh data that is gone.
     void EndFrame();
+    // Hands what has been drawn to the rasteriser without waiting for it.
+    void Flush() const;
     // Copies the last offscreen frame to the window's back buffer.
     void CopyToWindow() const;
 
@@ -67,7 +70,6 @@ private:
     const TextRaster::Line* TextLine(const std::string& text, float pixelHeight, bool outlined,
                                      const Engine::RichTextSprites* sprites = nullptr);
 
-    ShaderProgram m_Shader;
     std::unique_ptr<ShaderProgram> m_SkyShader;  // made by the first sky drawn
     DrawStateSetter m_State;
     FrameBuffer m_Target;
@@ -84,7 +86,7 @@ private:
         std::unique_ptr<GpuMesh> gpu;
     };
     std::map<const Engine::Mesh*, DataEntry> m_DataMeshes;  // by the data
-    GpuTexture m_White, m_Stripes, m_Dot, m_Haze;
+    GpuTexture m_Stripes, m_Dot, m_Haze;
     struct SpriteEntry {
         std::weak_ptr<Engine::Sprite> sprite;
         uint64_t version = 0;

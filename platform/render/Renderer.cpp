@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/ScreenCapture.h"
@@ -41,6 +42,7 @@ void Renderer::SetWindow(Window* window) {
     }
     m_Window = window;
     m_Drawn = false;
+    m_PresentQueued = false;
     // Screenshots taken by the game (ScreenUtility::Snapshot) come from this renderer's frames.
     if (m_Window)
         Engine::ScreenCapture::SetCapturer([this](const std::filesystem::path& path) {
@@ -65,12 +67,29 @@ void Renderer::WindowClosing() {
     m_Window->MakeCurrent();
     m_Pass.reset();
     m_Window = nullptr;
+    m_PresentQueued = false;
+}
+
+void Renderer::QueuePresent() {
+    if (!m_Window || !m_Pass) return;
+    m_Window->MakeCurrent();
+    m_Pass->Flush();
+    m_PresentQueued = true;
+}
+
+void Renderer::PresentQueued() {
+    if (!m_PresentQueued) return;
+    m_PresentQueued = false;
+    if (!m_Window) return;
+    m_Window->MakeCurrent();
+    m_Window->Present();
 }
 
 void Renderer::Render() {
     if (!m_Window || !m_Pass) return;
     if (!m_Drawing) {
         if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) ui->Layout();
+        PresentQueued();
         return;
     }
     m_Window->MakeCurrent();
@@ -88,18 +107,22 @@ void Renderer::Render() {
 void Renderer::DrawFrame(FrameTarget target, RenderStats& stats) {
     const int w = m_Window->Width(), h = m_Window->Height();
     const Drawables scene = Drawables::Gather(GetWorld().AllRootEntities());
+    std::vector<DrawList> lists;
+    lists.reserve(scene.cameras.size());
+    for (const Camera* cam : scene.cameras) lists.push_back(m_DrawLists->Build(scene, *cam, h));
+    UiSystem* ui = GetWorld().FindSystem<UiSystem>();
+    if (ui) ui->Layout();
+    // What the CPU does for the frame is done: a frame still queued to be shown goes now, as late
+    // as it can before this one draws into the back buffer.
+    PresentQueued();
     m_Pass->BeginFrame(target, w, h, m_Window->Samples(),
                        scene.cameras.empty() ? Color::Black() : scene.cameras.front()->backgroundColor());
-    for (const Camera* cam : scene.cameras) {
+    for (const DrawList& list : lists) {
         ++stats.cameras;
-        const DrawList list = m_DrawLists->Build(scene, *cam, h);
         stats.culled += list.culled;
         m_Pass->DrawCamera(list, stats);
     }
-    if (UiSystem* ui = GetWorld().FindSystem<UiSystem>()) {
-        ui->Layout();
-        m_Pass->DrawCanvases(*ui, w, h, stats);
-    }
+    if (ui) m_Pass->DrawCanvases(*ui, w, h, stats);
     m_Pass->EndFrame();
 }
 

@@ -75,6 +75,14 @@ public:
 
     void Render() override;
 
+    // Flushes the shown frame to the rasteriser and presents it later: when the next frame has
+    // gathered and laid out what it draws, just before it draws (Render), or at PresentQueued. The next frame's events and simulation then run while
+    // a software rasteriser (llvmpipe) shades this one on its threads.
+    void QueuePresent();
+    // Presents a queued frame now (none queued: nothing).
+    void PresentQueued();
+    bool PresentIsQueued() const { return m_PresentQueued; }
+
     // The last drawn frame (empty before the first); see above for a shown window.
     Screenshot ReadPixels();
     // Writes the last frame as a PNG; a std::runtime_error says which file could not be written.
@@ -92,6 +100,7 @@ private:
     std::unique_ptr<GlPass> m_Pass;  // while attached to a window
     Window* m_Window = nullptr;
     bool m_Present = true;
+    bool m_PresentQueued = false;
     bool m_Drawing = true;
     bool m_CopyToWindow = true;
     bool m_Drawn = false;  // a frame has been drawn since the window was attached

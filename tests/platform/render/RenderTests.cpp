@@ -1,6 +1,7 @@
 // Known scenes drawn offscreen and read back: colours at known pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -260,6 +261,63 @@ TEST_F(RenderTest, TransparentColourBlendsWithWhatIsBehind) {
     EXPECT_EQ(opaque.b, 0);
     EXPECT_NEAR(half.r, opaque.r / 2, 2);
     EXPECT_NEAR(half.b, 128, 2);
+}
+
+TEST_F(RenderTest, AFaintBlendedColourLeavesWhatIsBehindExactly) {
+    OrthoCamera();
+    MeshRenderer* quad = Mesh("Quad", {1, 0, 0, 0.002f}, {0, 0, 0}, 2.0f);
+    const auto faint = Draw().PixelAtScreen(c_CentreX, c_CentreY);
+    EXPECT_EQ(faint.r, 0);
+    EXPECT_EQ(faint.b, 255);  // blended in, it would take the blue down a level
+    quad->material()->SetColor({1, 0, 0, 0.01f});
+    EXPECT_LT(Draw().PixelAtScreen(c_CentreX, c_CentreY).b, 255);
+}
+
+// Textured and plain meshes in turn: each draw samples the stripes only if its material has them.
+TEST_F(RenderTest, StripesOnlyOnTheMeshesWhoseMaterialHasATexture) {
+    OrthoCamera();
+    MeshRenderer* left = Mesh("Quad", Color::White(), {-1.5f, 0, 0}, 1.2f);
+    Mesh("Quad", Color::White(), {0, 0, 0}, 1.2f);
+    MeshRenderer* right = Mesh("Quad", Color::White(), {1.5f, 0, 0}, 1.2f);
+    left->material()->SetTextureOffset(0, {0, 0});
+    right->material()->SetTextureOffset(0, {0, 0});
+    const Screenshot shot = Draw();
+    auto spread = [&](float centreX) {  // of the red channel along a row across the quad
+        int lo = 255, hi = 0;
+        for (int x = static_cast<int>(c_CentreX + centreX * c_PixelsPerUnit) - 40; x < c_CentreX + centreX * c_PixelsPerUnit + 40; ++x) {
+            lo = std::min(lo, static_cast<int>(shot.PixelAtScreen(x, c_CentreY).r));
+            hi = std::max(hi, static_cast<int>(shot.PixelAtScreen(x, c_CentreY).r));
+        }
+        return hi - lo;
+    };
+    EXPECT_GT(spread(-1.5f), 10);
+    EXPECT_EQ(spread(0.0f), 0);
+    EXPECT_GT(spread(1.5f), 10);
+}
+
+// A frame queued to be shown is presented before the next one draws into the back buffer, drawn
+// or not, and only once.
+TEST_F(RenderTest, AQueuedPresentHappensWhenTheNextFrameStarts) {
+    OrthoCamera();
+    Mesh("Sphere", Color::Red());
+    Render::Renderer& renderer = Render::Renderer::Get();
+    renderer.SetPresent(false);
+    Frames(1);
+    renderer.QueuePresent();
+    EXPECT_TRUE(renderer.PresentIsQueued());
+    const Screenshot next = Draw();
+    EXPECT_FALSE(renderer.PresentIsQueued());
+    EXPECT_TRUE(IsRed(next.PixelAtScreen(c_CentreX, c_CentreY)));
+    renderer.QueuePresent();
+    renderer.SetDrawing(false);
+    Frames(1);
+    EXPECT_FALSE(renderer.PresentIsQueued()) << "a frame that is not drawn still shows the queued one";
+    renderer.SetDrawing(true);
+    renderer.QueuePresent();
+    renderer.PresentQueued();
+    EXPECT_FALSE(renderer.PresentIsQueued());
+    renderer.PresentQueued();  // nothing queued: nothing to do
+    EXPECT_FALSE(renderer.PresentIsQueued());
 }
 
 TEST_F(RenderTest, TextureOffsetScrollsTheStripes) {
