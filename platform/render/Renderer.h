@@ -76,8 +76,9 @@ public:
     void Render() override;
 
     // Flushes the shown frame to the rasteriser and presents it later: when the next frame has
-    // gathered and laid out what it draws, just before it draws (Render), or at PresentQueued. The next frame's events and simulation then run while
-    // a software rasteriser (llvmpipe) shades this one on its threads.
+    // gathered and laid out what it draws, just before it draws (Render), or at PresentQueued.
+    // The next frame's events and simulation then run while a software rasteriser (llvmpipe)
+    // shades this one on its threads.
     void QueuePresent();
     // Presents a queued frame now (none queued: nothing).
     void PresentQueued();
