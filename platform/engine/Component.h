@@ -68,7 +68,7 @@ public:
     // Declares the references this component needs set (see Wiring.h); checked when content is built.
     virtual void DeclareWiring(Wiring& /*wiring*/) const {}
 
-    // Components of one size come from shared slabs, so the per-frame update loop walks
+    // Components come from the engine's slabs (Slabs.h), so the per-frame update loop walks
     // memory that lies close together.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Slabs.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/TypeSlot.h"
 
@@ -19,6 +20,10 @@ public:
     ~Entity() override;
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
+
+    // A clone makes dozens at once: they come from the engine's slabs (Slabs.h).
+    static void* operator new(std::size_t size) { return Slabs::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Slabs::Free(p, size); }
 
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }

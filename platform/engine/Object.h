@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/Slabs.h"
+
 namespace Korvan::Engine {
 
 class Object;
@@ -16,6 +18,10 @@ class Object;
 struct LifeToken {
     Object* object = nullptr;  // null once the object is destroyed
     uint32_t refs = 1;
+
+    // Every object makes one, so they come from the engine's slabs (Slabs.h).
+    static void* operator new(std::size_t size) { return Slabs::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Slabs::Free(p, size); }
 
     void Retain() { ++refs; }
     void Release() {
