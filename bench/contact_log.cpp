@@ -1,6 +1,8 @@
 // Prints every trigger contact of a seeded bot run, frame by frame: two builds give the same
-// lines when their physics reports the same contacts in the same order.
-//   korvan_contact_log [levels=20] [seed=7]
+// lines when their physics reports the same contacts in the same order. With --no-far-margin
+// every collider stays in the broad phase wherever the pin is (the level's margin is undone
+// before each frame), so one build shows that parking far colliders changes no contact.
+//   korvan_contact_log [levels=20] [seed=7] [--no-far-margin]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvan_contact_log: levels must be at least 1, got %s\n", argv[1]);
         return 2;
     }
+    bool farMargin = true;
+    if (argc > 3) {
+        if (std::string(argv[3]) != "--no-far-margin") {
+            std::fprintf(stderr, "korvan_contact_log: the third argument can only be --no-far-margin, got %s\n", argv[3]);
+            return 2;
+        }
+        farMargin = false;
+    }
     Engine::Debug::SetEchoToStderr(false);
     Engine::World world;
     long frame = 0;
@@ -42,8 +52,14 @@ int main(int argc, char** argv) {
         });
     };
     App::BootHeadlessGame(world, game);
-    const App::BotPlayResult run =
-        App::PlayWithBot(world, levels, {}, [&](const App::BotPlayResult& sofar) { frame = sofar.frames; });
+    const auto noMargin = [&] {
+        if (!farMargin) world.System<Engine::PhysicsWorld>().SetFarMargin(0);  // each level sets its own
+    };
+    noMargin();
+    const App::BotPlayResult run = App::PlayWithBot(world, levels, {}, [&](const App::BotPlayResult& sofar) {
+        frame = sofar.frames;
+        noMargin();
+    });
     std::printf("levels %zu frames %ld contacts %ld\n", run.levels.size(), run.frames, contacts);
     return run.stalled ? 1 : 0;
 }
