@@ -181,6 +181,8 @@ void BM_Frame_PendingTimers(benchmark::State& state) {
         Korvan::Essential::DelayTimer::Create(1e6f + static_cast<float>(i), Callback<>(&ticker, &Ticker::Tick));
     world.Step(1.0f / 60.0f);
     // Timed in batches with manual timing: pausing the clock every frame costs more than a frame.
+    // An iteration is a batch (so the library's run length counts the timers' creation too);
+    // frame_time is per frame.
     constexpr int c_Batch = 64;
     for (auto _ : state) {
         double seconds = 0;
@@ -190,8 +192,9 @@ void BM_Frame_PendingTimers(benchmark::State& state) {
             world.Step(1.0f / 60.0f);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
-        state.SetIterationTime(seconds / c_Batch);
+        state.SetIterationTime(seconds);
     }
+    state.counters["frame_time"] = benchmark::Counter(c_Batch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(ticker.calls);
     for (auto* t : world.FindObjectsOfType<Korvan::Essential::DelayTimer>()) t->Stop();
     world.Step(1.0f / 60.0f);
