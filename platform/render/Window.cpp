@@ -6,6 +6,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
+#include "platform/render/RasteriserProbe.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiSystem.h"
 
@@ -94,22 +95,23 @@ Window::Window(const WindowOptions& options) : m_Offscreen(options.offscreen) {
                           std::to_string(options.height));
     StartVideo(m_Offscreen);
     const int asked = options.samples.value_or(WindowOptions::c_DefaultSamples);
-    Create(options, m_Offscreen ? 0 : asked);
-    if (!m_Offscreen && !options.samples && m_Samples > 1 && IsSoftwareRasteriser(m_RendererName)) {
-        // The sample count of a window's buffer is fixed when it is made, and which rasteriser
-        // draws is known only from its context: a software one, left to choose, gets a window
-        // without samples (measured on llvmpipe at 540 x 960: about twice the frame rate). The
-        // window is still hidden, so nothing flashes; the driver is loaded already, so the
-        // second context costs little (a one-frame window run: ~250 ms, ~290 ms with --msaa 4).
+    // A software rasteriser, left to choose, gets a window without samples (measured on llvmpipe
+    // at 540 x 960: about twice the frame rate). The sample count of a window's buffer is fixed
+    // when it is made, so the display is asked first (see Create); where it cannot say, the
+    // context tells, and the window, still hidden, is made again: that second context cost a
+    // one-frame window run on llvmpipe 0.26 s instead of 0.17 s, and 3.7 MiB of peak memory.
+    const bool choosing = !m_Offscreen && !options.samples;
+    Create(options, m_Offscreen ? 0 : asked, choosing);
+    if (choosing && m_Samples > 1 && IsSoftwareRasteriser(m_RendererName)) {
         Destroy();
-        Create(options, 0);
+        Create(options, 0, false);
     }
     if (m_Offscreen) m_Samples = asked > 1 ? asked : 0;
     RefreshSize();
     if (!m_Offscreen) SDL_ShowWindow(m_Window);
 }
 
-void Window::Create(const WindowOptions& options, int samples) {
+void Window::Create(const WindowOptions& options, int samples, bool choosing) {
     RequestCoreProfile(samples);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (m_Offscreen ? 0u : static_cast<Uint32>(SDL_WINDOW_HIDDEN));
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -120,6 +122,11 @@ void Window::Create(const WindowOptions& options, int samples) {
     m_Window = create();
     if (!m_Window && samples > 1) {
         // No multisampled visual on this display: plain edges rather than no window.
+        RequestCoreProfile(0);
+        m_Window = create();
+    }
+    if (m_Window && choosing && samples > 1 && DisplayRendersInSoftware(m_Window).value_or(false)) {
+        SDL_DestroyWindow(m_Window);
         RequestCoreProfile(0);
         m_Window = create();
     }

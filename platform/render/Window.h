@@ -94,6 +94,7 @@ public:
     int Samples() const { return m_Samples; }
     // The GL context's renderer (GL_RENDERER), e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     const std::string& RendererName() const { return m_RendererName; }
+    SDL_Window* SdlWindow() const { return m_Window; }
     void SetSize(int width, int height);
 
     // Reads every pending event and calls the callbacks. False once quit has been asked for.
@@ -120,8 +121,9 @@ private:
     void Pointer(int kind, int pointerId, Engine::Vector2 position, bool touch, bool taken);
     void RefreshSize();
     // Makes the SDL window and its context with `samples` in the window's own buffer, the
-    // window hidden; throws WindowError.
-    void Create(const WindowOptions& options, int samples);
+    // window hidden; throws WindowError. `choosing`: the samples are the default, and a display
+    // that renders in software is given a window without them before any context is made.
+    void Create(const WindowOptions& options, int samples, bool choosing);
     void Destroy();
 
     SDL_Window* m_Window = nullptr;

@@ -10,6 +10,7 @@
 #include "app/Bot.h"
 #include "app/DevOverlay.h"
 #include "platform/engine/Screen.h"
+#include "platform/render/RasteriserProbe.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "tests/game/GameWorld.h"
@@ -111,10 +112,16 @@ TEST(WindowSamples, AWindowLeftToChooseHasNoneOnASoftwareRasteriserOnly) {
         GTEST_SKIP() << "no window here: " << e.what();
     }
     ASSERT_FALSE(window->RendererName().empty());
-    if (Render::IsSoftwareRasteriser(window->RendererName()))
+    const bool software = Render::IsSoftwareRasteriser(window->RendererName());
+    if (software)
         EXPECT_EQ(window->Samples(), 0) << window->RendererName();
     else
         EXPECT_GT(window->Samples(), 1) << window->RendererName();
+    // The display, asked before any context, names the same kind of rasteriser as the context.
+    if (const auto displaySays = Render::DisplayRendersInSoftware(window->SdlWindow()))
+        EXPECT_EQ(*displaySays, software) << window->RendererName();
+    else
+        EXPECT_FALSE(software) << "Mesa's GLX answers GLX_MESA_query_renderer; this display did not";
 }
 
 }  // namespace
