@@ -160,20 +160,11 @@ struct Ticker {
     void Tick() { ++calls; }
 };
 
-// One world for the timer runs: the timer host is a process-wide singleton.
-World& TimerWorld() {
-    static World* world = [] {
-        Debug::SetEchoToStderr(false);
-        auto* w = new World();  // prefs live in the world
-        Prefs::OpenInMemory();
-        return w;
-    }();
-    return *world;
-}
-
 // A frame while `waiting` timers are pending far in the future and `firing` fire in it.
 void BM_Frame_PendingTimers(benchmark::State& state) {
-    World& world = TimerWorld();
+    Debug::SetEchoToStderr(false);
+    World world;  // its timer host is made with the first timer
+    Prefs::OpenInMemory();
     Ticker ticker;
     const int waiting = static_cast<int>(state.range(0));
     const int firing = static_cast<int>(state.range(1));
@@ -196,8 +187,6 @@ void BM_Frame_PendingTimers(benchmark::State& state) {
     }
     state.counters["frame_time"] = benchmark::Counter(c_Batch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(ticker.calls);
-    for (auto* t : world.FindObjectsOfType<Korvan::Essential::DelayTimer>()) t->Stop();
-    world.Step(1.0f / 60.0f);
 }
 BENCHMARK(BM_Frame_PendingTimers)->UseManualTime()->Args({0, 0})->Args({10000, 0})->Args({10000, 10})->Args({10000, 100})->Args({0, 100});
 }  // namespace
