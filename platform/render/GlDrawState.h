@@ -54,7 +54,7 @@ public:
     void Set(const DrawState& state);
     // Compiles the variant `state` needs now, so that a shader that does not build fails here
     // rather than at a draw.
-    void Prepare(const DrawState& state) { VariantFor(state); }
+    void CompileFor(const DrawState& state) { VariantFor(state); }
     // GL may have been used by others since the last Set (a new frame, another program): the
     // next Set issues all fixed-function state and binds its program again. Uniforms stay
     // known: they belong to our programs, which nobody else uses.

@@ -199,7 +199,7 @@ GlPass::GlPass()
       }) {
     DrawState lit;
     lit.lit = true;
-    m_State.Prepare(lit);  // the meshes' program, which nearly every frame draws with
+    m_State.CompileFor(lit);  // the meshes' program, which nearly every frame draws with
     const std::vector<uint8_t> s = StripePixels(64);
     m_Stripes = GpuTexture(64, 64, s.data(), true);
     const auto circle = Sprite::Circle(32);

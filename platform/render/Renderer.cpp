@@ -107,8 +107,8 @@ void Renderer::Render() {
 void Renderer::DrawFrame(FrameTarget target, RenderStats& stats) {
     const int w = m_Window->Width(), h = m_Window->Height();
     const Drawables scene = Drawables::Gather(GetWorld().AllRootEntities());
-    std::vector<DrawList> lists;
-    lists.reserve(scene.cameras.size());
+    std::vector<DrawList>& lists = m_FrameLists;
+    lists.clear();
     for (const Camera* cam : scene.cameras) lists.push_back(m_DrawLists->Build(scene, *cam, h));
     UiSystem* ui = GetWorld().FindSystem<UiSystem>();
     if (ui) ui->Layout();

@@ -29,6 +29,7 @@
 namespace Korvan::Render {
 
 class DrawListBuilder;
+struct DrawList;
 class GlPass;
 enum class FrameTarget;
 class Window;
@@ -98,6 +99,7 @@ private:
     void DrawFrame(FrameTarget target, RenderStats& stats);
 
     std::unique_ptr<DrawListBuilder> m_DrawLists;
+    std::vector<DrawList> m_FrameLists;  // each camera's, built before the frame draws; kept for its capacity
     std::unique_ptr<GlPass> m_Pass;  // while attached to a window
     Window* m_Window = nullptr;
     bool m_Present = true;

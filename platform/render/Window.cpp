@@ -120,13 +120,10 @@ void Window::Create(const WindowOptions& options, int samples, bool choosing) {
                                 options.height, flags);
     };
     m_Window = create();
-    if (!m_Window && samples > 1) {
-        // No multisampled visual on this display: plain edges rather than no window.
-        RequestCoreProfile(0);
-        m_Window = create();
-    }
-    if (m_Window && choosing && samples > 1 && DisplayRendersInSoftware(m_Window).value_or(false)) {
-        SDL_DestroyWindow(m_Window);
+    // Plain edges where the display has no multisampled visual (rather than no window), or where
+    // it renders in software and the samples were left to choose.
+    if (samples > 1 && (!m_Window || (choosing && DisplayRendersInSoftware(m_Window).value_or(false)))) {
+        if (m_Window) SDL_DestroyWindow(m_Window);
         RequestCoreProfile(0);
         m_Window = create();
     }
