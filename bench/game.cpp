@@ -76,7 +76,9 @@ BENCHMARK(BM_Level20Descent)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The floor of a level-20 frame: a plain loop doing what the frame did, counted after each of
 // its Steps: a virtual call for each Update, LateUpdate and FixedUpdate; each running tween's
 // step (time, ease, a rotation written); and at each fixed step every collider in Bullet given
-// its pose and bounds, then Bullet's step (the same kind of world: spheres, a kinematic pin).
+// its pose and bounds, then Bullet's step. The Bullet world is set up as the game's is: the
+// balloons are fixed triggers that Bullet's own step leaves alone (their bounds are updated once,
+// when they are moved), the pin a kinematic body.
 // The game's frame also does what no loop this plain does (input, routines, timers, the UI,
 // game rules), so the ratio says how much the framework costs on top of the work itself.
 struct FrameWork {
@@ -116,10 +118,13 @@ struct FloorPhysics {
     // Six balloons a cluster around the column, a cluster every 3 units down.
     explicit FloorPhysics(int count) {
         world.setGravity({0, 0, 0});
+        world.setForceUpdateAllAabbs(false);
         for (int i = 0; i < count; ++i) {
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(&balloon);
-            o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->setActivationState(ISLAND_SLEEPING);
             o->setWorldTransform(Pose(i));
             world.addCollisionObject(o.get());
             balloons.push_back(std::move(o));
