@@ -158,10 +158,9 @@ struct FloorPhysics {
 
 void BM_Level20Floor(benchmark::State& state) {
     Engine::Debug::SetEchoToStderr(false);
+    // A first play counts what each frame did.
     std::vector<FrameWork> work;
-    std::vector<double> levelFrames;
-    const bool played = PlayLevel20([&](Engine::World& world, double us) {
-        levelFrames.push_back(us);
+    const bool played = PlayLevel20([&](Engine::World& world, double) {
         FrameWork w;
         w.updaters = static_cast<int>(world.RunningUpdaterCount());
         if (const auto* tweens = world.FindSystem<Tween::TweenSystem>()) w.tweens = tweens->RunningCount();
@@ -203,8 +202,7 @@ void BM_Level20Floor(benchmark::State& state) {
     for (size_t i = 0; i < tweens.size(); ++i) tweens[i].target = &rotations[i];
     FloorPhysics physics(typicalColliders);
 
-    std::vector<double> floorFrames;
-    for (auto _ : state) {
+    auto playFloor = [&](std::vector<double>& frames) {
         for (const FrameWork& w : work) {
             const auto t0 = std::chrono::steady_clock::now();
             for (int f = 0; f < w.fixedSteps; ++f) physics.Step(c_Fixed);
@@ -222,21 +220,36 @@ void BM_Level20Floor(benchmark::State& state) {
             }
             benchmark::ClobberMemory();
             const auto t1 = std::chrono::steady_clock::now();
-            floorFrames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         }
+    };
+
+    // Each iteration plays the level and then its floor, so the two are timed side by side; the
+    // ratio is the median of the iterations' ratios, which a host's drift in speed between
+    // iterations leaves alone.
+    std::vector<double> ratios, allLevel, allFloor;
+    for (auto _ : state) {
+        std::vector<double> levelFrames, floorFrames;
+        if (!PlayLevel20([&](Engine::World&, double us) { levelFrames.push_back(us); })) {
+            state.SkipWithError("did not play level 20");
+            return;
+        }
+        playFloor(floorFrames);
+        ratios.push_back(Percentile(levelFrames, 50) / Percentile(floorFrames, 50));
+        allLevel.insert(allLevel.end(), levelFrames.begin(), levelFrames.end());
+        allFloor.insert(allFloor.end(), floorFrames.begin(), floorFrames.end());
     }
     double updates = 0, running = 0;
     for (const FrameWork& w : work) {
         updates += w.updaters;
         running += w.tweens;
     }
-    const double level = Percentile(levelFrames, 50), floor = Percentile(floorFrames, 50);
     state.counters["updates/frame"] = updates / static_cast<double>(work.size());
     state.counters["tweens/frame"] = running / static_cast<double>(work.size());
     state.counters["colliders"] = typicalColliders;
-    state.counters["floor_p50_us"] = floor;
-    state.counters["level_p50_us"] = level;
-    state.counters["level/floor"] = level / floor;
+    state.counters["floor_p50_us"] = Percentile(allFloor, 50);
+    state.counters["level_p50_us"] = Percentile(allLevel, 50);
+    state.counters["level/floor"] = Percentile(ratios, 50);
 }
 BENCHMARK(BM_Level20Floor)->Iterations(5)->Unit(benchmark::kMillisecond);
 
