@@ -114,9 +114,12 @@ struct FloorPhysics {
     std::unique_ptr<btRigidBody> pin;
     btDefaultMotionState pinMotion;
     float spin = 0, pinY = 0;
+    float span;  // the column's length
 
-    // Six balloons a cluster around the column, a cluster every 3 units down.
-    explicit FloorPhysics(int count) {
+    // Six balloons a cluster around the column, a cluster every 3 units down. The column wraps
+    // around the descending pin (a cluster 2 units above it goes to the bottom), so the pin keeps
+    // meeting balloons as the game's does, instead of leaving them behind in the first second.
+    explicit FloorPhysics(int count) : span(3.0f * static_cast<float>((count + 5) / 6)) {
         world.setGravity({0, 0, 0});
         world.setForceUpdateAllAabbs(false);
         for (int i = 0; i < count; ++i) {
@@ -133,7 +136,9 @@ struct FloorPhysics {
         pin = std::make_unique<btRigidBody>(info);
         pin->setCollisionFlags(pin->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         pin->setActivationState(DISABLE_DEACTIVATION);
-        world.addRigidBody(pin.get());
+        // As the game's filter has it, the pin meets the fixed balloons (Bullet would keep a
+        // kinematic body, like a fixed one, out of pairs with fixed objects).
+        world.addRigidBody(pin.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
     ~FloorPhysics() {
         world.removeRigidBody(pin.get());
@@ -141,8 +146,10 @@ struct FloorPhysics {
     }
     btTransform Pose(int i) const {
         const float angle = spin + static_cast<float>(i % 6) * 1.047f;
+        const float below = std::fmod(pinY + 2.0f + 3.0f * static_cast<float>(i / 6), span);
+        const float centreY = pinY + 2.0f - (below < 0 ? below + span : below);
         return btTransform(btQuaternion(btVector3(0, 0, 1), angle),
-                           btVector3(1.2f * std::cos(angle), -3.0f * static_cast<float>(i / 6) - 1.2f * std::sin(angle), 0));
+                           btVector3(1.2f * std::cos(angle), centreY - 1.2f * std::sin(angle), 0));
     }
     void Step(float dt) {
         spin += dt;
