@@ -97,11 +97,15 @@ void Focus::Refresh() {
             std::any_of(m_Views.begin(), m_Views.end(), [](const View& v) { return v.live; });
 }
 
-float Focus::Gap(Vector3 centre, float reach) const {
+float Focus::Gap(Vector3 centre, float reach, float* scale) const {
     if (!m_Any) return c_Near;
-    float gap = std::numeric_limits<float>::infinity();
+    auto l1 = [](Vector3 v) { return std::fabs(v.x) + std::fabs(v.y) + std::fabs(v.z); };
+    float gap = std::numeric_limits<float>::infinity(), size = 0;
     for (const Source& s : m_Sources)
-        for (const Sphere& sphere : s.seen) gap = std::min(gap, Vector3::Distance(centre, sphere.centre) - sphere.radius - reach);
+        for (const Sphere& sphere : s.seen) {
+            gap = std::min(gap, Vector3::Distance(centre, sphere.centre) - sphere.radius - reach);
+            if (scale) size = std::max(size, l1(centre) + l1(sphere.centre) + sphere.radius + std::fabs(reach));
+        }
     for (const View& v : m_Views) {
         if (!v.live) continue;
         // Beyond any one plane is out of view: the view's gap is the widest separation.
@@ -115,7 +119,11 @@ float Focus::Gap(Vector3 centre, float reach) const {
             for (const Vector3& n : v.normals) beyond = std::max(beyond, Vector3::Dot(d, n));
         }
         gap = std::min(gap, beyond - reach - v.margin);
+        if (scale)
+            size = std::max(size, l1(centre) + l1(v.position) + std::fabs(v.nearPlane) + std::fabs(v.farPlane) +
+                                      v.halfExtent[0] + v.halfExtent[1] + std::fabs(reach) + std::fabs(v.margin));
     }
+    if (scale) *scale = size;
     return gap;
 }
 

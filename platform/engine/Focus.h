@@ -42,8 +42,10 @@ public:
     // since the last Refresh.
     void Refresh();
     // How far the sphere at `centre` with `reach` lies beyond every focus; zero or less is near,
-    // and so is everything when there is no focus.
-    float Gap(Vector3 centre, float reach) const;
+    // and so is everything when there is no focus. `scale`, when given, receives a size that
+    // bounds the rounding: this answer, and one for the same sphere after the focus travelled
+    // less than its size, are each within a millionth of it of the exact value.
+    float Gap(Vector3 centre, float reach, float* scale = nullptr) const;
     double Travel() const { return m_Travel; }
     uint64_t Epoch() const { return m_Epoch; }
 

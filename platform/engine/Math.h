@@ -149,14 +149,10 @@ struct Quaternion {
         float d = std::min(std::fabs(Dot(a, b)), 1.0f);
         return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
     }
-    static Quaternion AngleAxis(float degrees, Vector3 axis) {
-        Vector3 n = axis.Normalized();
-        float h = degrees * Mathf::Deg2Rad * 0.5f;
-        float s = std::sin(h);
-        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
-    }
+    static Quaternion AngleAxis(float degrees, Vector3 axis) { return AboutUnitAxis(degrees, axis.Normalized()); }
+    // The basis axes are unit already: normalising them would change no bit.
     static Quaternion Euler(float ex, float ey, float ez) {
-        return AngleAxis(ey, Vector3::Up()) * AngleAxis(ex, Vector3::Right()) * AngleAxis(ez, Vector3::Forward());
+        return AboutUnitAxis(ey, Vector3::Up()) * AboutUnitAxis(ex, Vector3::Right()) * AboutUnitAxis(ez, Vector3::Forward());
     }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     Vector3 EulerAngles() const;
@@ -165,6 +161,14 @@ struct Quaternion {
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     static Quaternion FromToRotation(Vector3 from, Vector3 to);
+
+private:
+    static Quaternion AboutUnitAxis(float degrees, Vector3 n) {
+        const float h = degrees * Mathf::Deg2Rad * 0.5f;
+        if (h == 0.0f) return {n.x * h, n.y * h, n.z * h, 1.0f};  // sin(±0) is ±0 and cos(±0) is 1, exactly
+        const float s = std::sin(h);
+        return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    }
 };
 
 struct Color {

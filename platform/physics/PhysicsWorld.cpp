@@ -49,12 +49,20 @@ struct ColliderProxy {
     float reach = 0;   // how far the shape reaches from `position`, in any rotation
     uint32_t stamp = 0;     // names its latest entry in Impl::due
     double dueAt = 0;       // that entry's `at` (infinite: none)
-    // Parked: the parent it was judged under, its own version and its distance from the parent's
-    // origin then. While its own pose stands and the chain above scales uniformly, it stays on a
-    // sphere around the parent's origin however the parent turns or moves.
-    const Transform* anchor = nullptr;
-    uint64_t anchoredVersion = 0;
-    double anchoredLength = 0;
+    // Parked: its transform and the ones above it when it was judged, each with its local version
+    // then. While the lowest levels keep their local values, it stays on a sphere around the
+    // origin of the first level that changed, however that one turns or moves.
+    static constexpr int c_Chain = 4;
+    const Transform* chain[c_Chain] = {};
+    uint64_t chainVersion[c_Chain] = {};
+    int chainLength = 0;
+    // The last sphere it was found far on (level 0: none since it was walked): the anchor's level
+    // in `chain` and the anchor itself, its origin and the chain's scale then. Its entry in `due`
+    // comes no later than that judgement's, so while the sphere is the same the entry stands.
+    int sphereLevel = 0;
+    const Transform* sphereAnchor = nullptr;
+    Vector3 sphereCentre;
+    double sphereScale = 0;
     bool visiting = false;  // already picked for this Sync's walk
 
     std::unique_ptr<ColliderShape> shape;
@@ -617,9 +625,12 @@ struct PhysicsWorld::Impl {
     // past its gap now, less a slack far above the rounding of the exact test it then repeats.
     void Schedule(ColliderProxy& p) {
         watch->Arm(*p.transform, listener);
-        p.anchor = p.transform->Parent();
-        p.anchoredVersion = p.transform->LocalVersion();
-        p.anchoredLength = p.transform->LocalPosition().Magnitude();
+        p.chainLength = 0;
+        for (const Transform* t = p.transform; t && p.chainLength < ColliderProxy::c_Chain; t = t->Parent()) {
+            p.chain[p.chainLength] = t;
+            p.chainVersion[p.chainLength++] = t->LocalVersion();
+        }
+        p.sphereLevel = 0;
         const Vector3 position = p.transform->Position();
         float gap = std::numeric_limits<float>::infinity(), scale = 0;
         for (const Reach& m : moverReach) {
@@ -635,24 +646,38 @@ struct PhysicsWorld::Impl {
         PushDue(p, travel + gap - (1e-3 + 1e-5 * scale));
     }
 
-    // A parked collider whose pose went stale only through its parent (a spinning cluster's
-    // balloon), judged without its pose: it lies within its anchored length, times the chain's
-    // scale, of the parent's origin, and that sphere is beyond the margin from every mover by
-    // more than the slack that covers the rounding of the exact test. Then the walk would find
-    // it far and do nothing; it waits again as if it had been walked. False when unsure: the
-    // collider is walked.
+    // A parked collider whose pose went stale only through a transform above it (a spinning
+    // cluster's balloon), judged without its pose. The levels below the lowest one that changed
+    // (the anchor) kept their local values, so it lies at a fixed offset in the anchor's space:
+    // within that offset's length, times the chain's scale, of the anchor's origin. When that
+    // sphere is beyond the margin from every mover by more than the slack that covers the
+    // rounding of the exact test, the walk would find it far and do nothing; it waits again as
+    // if it had been walked. False when unsure: the collider is walked.
     bool StaysFarAroundAnchor(ColliderProxy& p) {
-        const Transform& t = *p.transform;
-        if (!p.anchor || t.Parent() != p.anchor || t.LocalVersion() != p.anchoredVersion || moverReach.empty())
-            return false;
+        if (moverReach.empty()) return false;
+        const Transform* anchor = p.transform;
+        int level = 0;
+        for (; level < p.chainLength && anchor == p.chain[level] && anchor->LocalVersion() == p.chainVersion[level]; ++level)
+            anchor = anchor->Parent();
+        if (level == 0 || !anchor) return false;
         double scale = 1;
-        for (const Transform* a = p.anchor; a; a = a->Parent()) {
+        for (const Transform* a = anchor; a; a = a->Parent()) {
             const Vector3 s = a->LocalScale();
             if (!(s.x == s.y && s.y == s.z)) return false;  // non-uniform (or NaN): distances bend
             scale *= std::fabs(static_cast<double>(s.x));
         }
-        const Vector3 centre = p.anchor->Position();
-        const double radius = scale * p.anchoredLength;
+        const Vector3 centre = anchor->Position();
+        if (level == p.sphereLevel && anchor == p.sphereAnchor && centre == p.sphereCentre && scale == p.sphereScale) {
+            watch->Arm(*p.transform, listener);
+            return true;
+        }
+        // The offset in the anchor's space, as the anchor's TransformPoint would be handed it.
+        Vector3 offset = p.transform->LocalPosition();
+        for (int k = 1; k < level; ++k) {
+            const Transform& t = *p.chain[k];
+            offset = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), offset);
+        }
+        const double radius = scale * offset.Magnitude();
         const double size = radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z);
         double gap = std::numeric_limits<double>::infinity();
         for (const Reach& m : moverReach) {
@@ -663,13 +688,17 @@ struct PhysicsWorld::Impl {
             gap = std::min(gap, distance - limit - radius - (1e-3 + 1e-5 * (size + distance + limit)));
         }
         if (!(gap > 0) || !std::isfinite(gap)) return false;  // near, or a pose not finite
-        watch->Arm(t, listener);
+        watch->Arm(*p.transform, listener);
         // Its entry may stand if it comes no later; else one from this judgement replaces it.
         const double at = travel + gap;
         if (!(p.dueAt <= at)) {
             ++p.stamp;
             PushDue(p, at);
         }
+        p.sphereLevel = level;
+        p.sphereAnchor = anchor;
+        p.sphereCentre = centre;
+        p.sphereScale = scale;
         return true;
     }
 

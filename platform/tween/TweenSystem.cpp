@@ -523,15 +523,30 @@ bool TweenSystem::WaitsFar(uint32_t i) {
     const Engine::Transform* anchor = b.farAnchor.Get();
     if (!anchor || !m_Focus) return false;
     const uint64_t pose = anchor->Version();
-    if (pose == b.farPose && m_Focus->Epoch() == b.farEpoch && m_Focus->Travel() < b.farUntil) return true;
-    const float gap = m_Focus->Gap(anchor->Position(), b.farReach);
-    if (!(gap > 0.0f)) {
-        b.farUntil = -1;
-        return false;
+    const double travel = m_Focus->Travel();
+    if (m_Focus->Epoch() == b.farEpoch) {
+        // A spinning anchor changes its pose every frame, but not where its sphere is.
+        if (pose != b.farPose && anchor->Position() == b.farCentre) b.farPose = pose;
+        if (pose == b.farPose) {
+            if (travel < b.farUntil) return true;
+            if (travel < b.nearUntil) return false;
+        }
     }
+    const Engine::Vector3 centre = anchor->Position();
+    float scale = 0;
+    const float gap = m_Focus->Gap(centre, b.farReach, &scale);
     b.farPose = pose;
     b.farEpoch = m_Focus->Epoch();
-    b.farUntil = m_Focus->Travel() + gap;
+    b.farCentre = centre;
+    if (!(gap > 0.0f)) {
+        // Near stays near until a focus may have gone its depth further, less a slack far above
+        // the rounding of this answer and of the one it stands for.
+        b.farUntil = -1;
+        b.nearUntil = std::isnan(gap) ? -1 : travel - gap - (1e-3 + 1e-5 * static_cast<double>(scale));
+        return false;
+    }
+    b.farUntil = travel + gap;
+    b.nearUntil = -1;
     return true;
 }
 
@@ -549,6 +564,7 @@ void TweenSystem::SetFarAnchor(uint32_t i, const Engine::Transform& anchor, floa
     b.farAnchor = &anchor;
     b.farReach = reach;
     b.farUntil = -1;
+    b.nearUntil = -1;
 }
 
 bool TweenSystem::RenderLeaf(uint32_t i) {

@@ -121,14 +121,17 @@ public:
         float lastJoin = 0;  // (sequence) start of the item added last
         float lastTau = 0;   // (sequence) last timeline position rendered
         bool fired = false;  // (callback) already run in this pass over the timeline
-        // Far anchor: the sphere that decides whether the tween may wait, and the last "far"
-        // answer, which stands while the anchor keeps its pose and the focus moved less than
-        // the gap (see Engine::Focus).
+        // Far anchor: the sphere that decides whether the tween may wait, and the last answer,
+        // which stands while the anchor's origin stays where it was (its pose, or a turn of it
+        // that keeps the origin) and the focus moved less than the gap: a "far" answer while
+        // Travel is below farUntil, a "near" one while it is below nearUntil (see Engine::Focus).
         Engine::Ref<Engine::Transform> farAnchor;
         float farReach = 0;
         uint64_t farPose = 0;
         uint64_t farEpoch = 0;
         double farUntil = -1;
+        double nearUntil = -1;
+        Engine::Vector3 farCentre;
     };
 
     TweenSystem();

@@ -184,7 +184,10 @@ inline void Slerp(const Core& c, const Binding&, float e, float, float* out) {
 
 // Added angles wrapped to one period of the quaternion (720 degrees), computed in double so
 // an endless spin keeps its precision.
-inline float WrapAngle(float angle, double turns) { return static_cast<float>(std::fmod(static_cast<double>(angle) * turns, 720.0)); }
+inline float WrapAngle(float angle, double turns) {
+    const double a = static_cast<double>(angle) * turns;
+    return static_cast<float>(std::fabs(a) < 720.0 ? a : std::fmod(a, 720.0));  // fmod leaves such an `a` as it is
+}
 
 // The start rotation turned by the added Euler angles in `to`, scaled by the progress.
 inline void RotateBy(const Core& c, const Binding&, float e, float, float* out) {

@@ -421,13 +421,14 @@ TEST_F(TriggerTest, FarMarginWakesAParkedColliderWhateverBringsItNear) {
     }
 }
 
-// A parked collider on a turning parent is judged by a sphere around the parent's origin while
-// only the turn changes its pose; whatever else brings it near (the parent moving or growing, an
-// ancestor growing, its own pose, the pin coming while it turns or after it stopped) reports in
-// the frame it does without a margin.
+// A parked collider on a turning parent (or on a holder on it) is judged by a sphere around the
+// parent's origin while only the turn changes its pose; whatever else brings it near (the parent
+// moving or growing, an ancestor growing, its own pose or its holder's, the pin coming while it
+// turns or after it stopped) reports in the frame it does without a margin.
 TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear) {
-    enum class Bring { ParentMoves, ParentGrows, AncestorGrows, ItsOwnPose, PinComes, PinComesAfterTheSpin };
-    auto firstContact = [this](Bring bring, float margin) {
+    enum class Bring { ParentMoves, ParentGrows, AncestorGrows, ItsOwnPose, HoldersPose, PinComes, PinComesAfterTheSpin };
+    // `held`: the collider sits on a holder on the spinning hub, as a balloon's model on its balloon.
+    auto firstContact = [this](Bring bring, float margin, bool held) {
         auto& physics = World().System<PhysicsWorld>();
         physics.SetFarMargin(margin);
         Entity* pin = MakePin({0, 0, 0});
@@ -435,9 +436,12 @@ TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear
         base->GetTransform().SetPosition({0, -10, 0});
         Entity* hub = World().CreateEntity("Hub");
         hub->GetTransform().SetParent(&base->GetTransform(), false);
+        Entity* holder = World().CreateEntity("Holder");
+        holder->GetTransform().SetParent(&hub->GetTransform(), false);
         Entity* trigger = MakeTrigger("T", {0, 0, 0});
-        trigger->GetTransform().SetParent(&hub->GetTransform(), false);
-        trigger->GetTransform().SetLocalPosition({0.03f, 1, 0});
+        trigger->GetTransform().SetParent(held ? &holder->GetTransform() : &hub->GetTransform(), false);
+        trigger->GetTransform().SetLocalPosition(held ? Vector3{0.01f, 0.3f, 0} : Vector3{0.03f, 1, 0});
+        if (held) holder->GetTransform().SetLocalPosition({0.02f, 0.7f, 0});
         int frame = 0;
         bool spinning = true;
         auto spin = [&] {
@@ -450,7 +454,8 @@ TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear
             case Bring::ParentMoves: hub->GetTransform().SetLocalPosition({0, 9, 0}); break;
             case Bring::ParentGrows: hub->GetTransform().SetLocalScale({10, 10, 10}); break;
             case Bring::AncestorGrows: base->GetTransform().SetLocalScale({10, 10, 10}); break;
-            case Bring::ItsOwnPose: trigger->GetTransform().SetLocalPosition({0.03f, 10, 0}); break;
+            case Bring::ItsOwnPose: trigger->GetTransform().SetLocalPosition(held ? Vector3{0.01f, 9.3f, 0} : Vector3{0.03f, 10, 0}); break;
+            case Bring::HoldersPose: holder->GetTransform().SetLocalPosition({0.02f, 9.7f, 0}); break;
             case Bring::PinComes: break;
             case Bring::PinComesAfterTheSpin: spinning = false; break;
         }
@@ -465,16 +470,18 @@ TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear
         Frames(1);
         return std::pair{parked, contact};
     };
-    for (Bring bring : {Bring::ParentMoves, Bring::ParentGrows, Bring::AncestorGrows, Bring::ItsOwnPose, Bring::PinComes,
-                        Bring::PinComesAfterTheSpin}) {
-        SCOPED_TRACE(static_cast<int>(bring));
-        const auto [parkedWithout, without] = firstContact(bring, 0);
-        const auto [parkedWith, with] = firstContact(bring, 1.5f);
-        EXPECT_EQ(parkedWithout, 0);
-        EXPECT_EQ(parkedWith, 1);
-        EXPECT_GT(without, bring >= Bring::PinComes ? 20 : 0);
-        EXPECT_EQ(with, without);
-    }
+    for (bool held : {false, true})
+        for (Bring bring : {Bring::ParentMoves, Bring::ParentGrows, Bring::AncestorGrows, Bring::ItsOwnPose, Bring::HoldersPose,
+                            Bring::PinComes, Bring::PinComesAfterTheSpin}) {
+            if (bring == Bring::HoldersPose && !held) continue;
+            SCOPED_TRACE(std::to_string(static_cast<int>(bring)) + (held ? " held" : ""));
+            const auto [parkedWithout, without] = firstContact(bring, 0, held);
+            const auto [parkedWith, with] = firstContact(bring, 1.5f, held);
+            EXPECT_EQ(parkedWithout, 0);
+            EXPECT_EQ(parkedWith, 1);
+            EXPECT_GT(without, bring >= Bring::PinComes ? 20 : 0);
+            EXPECT_EQ(with, without);
+        }
 }
 
 TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {

@@ -92,6 +92,31 @@ TEST_F(FarAnchorTest, WaitsWhileFarThenShowsExactlyWhatItWouldHaveWritten) {
     }
 }
 
+// A focus that sweeps past the spinning anchor, in steps of several sizes: in every frame the
+// spin writes exactly when the anchor's sphere is near the focus of that frame (a kept answer,
+// "near" as well as "far", never outlives the frames it stands for).
+TEST_F(FarAnchorTest, WritesInExactlyTheFramesItsAnchorIsNear) {
+    for (float step : {0.05f, 0.37f, 1.9f}) {
+        SCOPED_TRACE(step);
+        int near = 0, far = 0;
+        Quaternion before = Waiting();
+        for (float x = 80; x < 120; x += step) {
+            focus.SetSpheres(&source, {{{x, 0.5f, 0}, 2}}, true);
+            Frames(1);
+            if (focus.Gap(waiting->GetTransform().Position(), 1) > 0) {
+                ++far;
+                EXPECT_EQ(Waiting(), before) << "at x " << x;
+            } else {
+                ++near;
+                EXPECT_EQ(Waiting(), Writing()) << "at x " << x;
+            }
+            before = Waiting();
+        }
+        EXPECT_GT(near, 0);
+        EXPECT_GT(far, 0);
+    }
+}
+
 TEST_F(FarAnchorTest, AWaitingTweenEndsInTheFrameItsTargetGoes) {
     Frames(10);
     world->Destroy(waiting);
