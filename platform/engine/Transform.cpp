@@ -50,7 +50,18 @@ uint64_t Transform::Version() const {
 Vector3 Transform::Position() const {
     Revalidate();
     if (!(m_Cached & c_Position)) {
-        m_WorldPosition = m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+        if (!m_Parent) {
+            m_WorldPosition = m_LocalPosition;
+        } else if (const Transform* grandparent = m_Parent->m_Parent) {
+            const uint64_t key = std::max(m_Version, m_Parent->m_Version);
+            if (key != m_InGrandparentKey) {
+                m_InGrandparent = m_Parent->ToParent(m_LocalPosition);
+                m_InGrandparentKey = key;
+            }
+            m_WorldPosition = grandparent->TransformPoint(m_InGrandparent);
+        } else {
+            m_WorldPosition = m_Parent->ToParent(m_LocalPosition);
+        }
         m_Cached |= c_Position;
     }
     return m_WorldPosition;
@@ -85,8 +96,8 @@ Vector3 Transform::LossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, local);
-    return m_Parent ? m_Parent->TransformPoint(p) : p;
+    for (const Transform* t = this; t; t = t->m_Parent) local = t->ToParent(local);
+    return local;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

@@ -74,6 +74,8 @@ private:
     void Changed();
     // Marks the cached world values of this transform and its descendants stale.
     void Invalidate();
+    // Where the parent's space puts a point of this transform's space: one step of TransformPoint.
+    Vector3 ToParent(Vector3 v) const { return m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, v); }
     // Brings the cache up to date with the parents (recomputed lazily, item by item).
     void Revalidate() const;
     void DetachFromParent();
@@ -96,6 +98,10 @@ private:
     mutable bool m_Stale = true;
     mutable uint8_t m_Cached = 0;
     mutable uint64_t m_ChainVersion = 0;
+    // The local position in the grandparent's space (the parent's ToParent of it), kept while
+    // this transform and its parent keep their versions: their larger one names it.
+    mutable uint64_t m_InGrandparentKey = ~uint64_t{0};
+    mutable Vector3 m_InGrandparent;
     mutable Vector3 m_WorldPosition;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldScale;

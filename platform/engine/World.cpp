@@ -342,7 +342,7 @@ Entity* World::Instantiate(const Entity& original, Transform* parent) {
         t.m_LocalPosition = parent ? from.m_LocalPosition : from.Position();
         t.m_LocalRotation = parent ? from.m_LocalRotation : from.Rotation();
         if (!parent) t.m_LocalScale = from.LossyScale();
-        t.Invalidate();
+        t.Changed();
     });
 }
 

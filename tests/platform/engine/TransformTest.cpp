@@ -136,6 +136,9 @@ TEST_F(TransformTest, CachedWorldPoseFollowsEveryChangeUpTheChain) {
         {"root moves", [](Chain& c) { c.root->SetPosition({-7, 4, 1}); }},
         {"root turns", [](Chain& c) { c.root->Rotate({0, 45, 0}); }},
         {"mid scales", [](Chain& c) { c.mid->SetLocalScale({1, 3, 1}); }},
+        {"mid moves", [](Chain& c) { c.mid->SetLocalPosition({-2, 0.25f, 3}); }},
+        {"mid turns", [](Chain& c) { c.mid->SetLocalRotation(Quaternion::Euler(5, -60, 12)); }},
+        {"leaf moves", [](Chain& c) { c.leaf->SetLocalPosition({-1, 0.5f, 2}); }},
         {"leaf moves in world space", [](Chain& c) { c.leaf->Translate({1, 0, 0}, true); }},
         {"mid re-parented to the root of another chain",
          [](Chain& c) { c.mid->SetParent(MakeChain().mid, false); }},
@@ -163,4 +166,10 @@ TEST_F(TransformTest, InstantiatedCopyHasItsOwnWorldPose) {
     copy->GetTransform().SetPosition({0, 0, 0});
     ExpectSamePose(copyLeaf, TwinOf(copyLeaf));
     EXPECT_EQ(c.leaf->Position(), original);
+    // A copy of the whole chain, its middle then moved: the leaf follows both.
+    Entity* chainCopy = Instantiate(c.root->GetEntity());
+    Transform& copyMid = *chainCopy->GetTransform().GetChild(0);
+    ExpectSamePose(*copyMid.GetChild(0), *c.leaf);
+    copyMid.SetLocalPosition({1, 2, 3});
+    ExpectSamePose(*copyMid.GetChild(0), TwinOf(*copyMid.GetChild(0)));
 }
