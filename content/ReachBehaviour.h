@@ -20,9 +20,9 @@ public:
         if (!Target || !parent) return;
         const Engine::Vector3 grip = parent->InverseTransformPoint(Target->Position()) + Engine::Vector3{0, 0, Shoulder.z};
         const Engine::Vector3 d = grip - Shoulder;
-        GetTransform().SetLocalPosition((Shoulder + grip) * 0.5f);
-        GetTransform().SetLocalRotation(Engine::Quaternion::Euler(0, 0, std::atan2(-d.x, d.y) * Engine::Mathf::Rad2Deg));
-        GetTransform().SetLocalScale({Thickness, d.Magnitude(), Thickness});
+        GetTransform().SetLocalPose((Shoulder + grip) * 0.5f,
+                                    Engine::Quaternion::Euler(0, 0, std::atan2(-d.x, d.y) * Engine::Mathf::Rad2Deg),
+                                    {Thickness, d.Magnitude(), Thickness});
         if (Hand) Hand->SetLocalPosition(grip);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
@@ -69,11 +70,15 @@ void Focus::Refresh() {
         } else if (live) {
             moved = std::max(moved, Vector3::Distance(t.Position(), v.position));
         }
+        // The planes are made of the rotation and the settings alone: the very same bits, and
+        // they are the ones made at the last Refresh.
+        const bool planesStand = live && v.live && std::memcmp(settings, v.settings, sizeof settings) == 0 &&
+                                 std::memcmp(&rotation, &v.rotation, sizeof rotation) == 0;
         v.live = live;
         std::copy(settings, settings + 6, v.settings);
         v.rotation = rotation;
         v.position = t.Position();
-        if (!live) continue;
+        if (!live || planesStand) continue;
         v.axes[0] = rotation * Vector3::Right();
         v.axes[1] = rotation * Vector3::Up();
         v.axes[2] = rotation * Vector3::Forward();

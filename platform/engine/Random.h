@@ -14,6 +14,20 @@ public:
     // Float in [0, 1], both included.
     static float Value();
     static uint32_t NextUInt();
+
+    // The world's generator found once, for a loop that draws many: the very numbers the calls
+    // above would give, in the same order (draws through both make one sequence). For use
+    // within one step of the world that was current when it was made.
+    class Draws {
+    public:
+        Draws();
+        uint32_t NextUInt();
+        float Value();
+        float Range(float min, float max) { return min + (max - min) * Value(); }
+
+    private:
+        uint32_t* m_State;
+    };
 };
 
 }  // namespace Korvan::Engine

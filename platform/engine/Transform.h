@@ -23,6 +23,13 @@ public:
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 LocalScale() const { return m_LocalScale; }
     void SetLocalScale(Vector3 s) { m_LocalScale = s; Changed(); }
+    // All three local values at once: one change where three setters would make three.
+    void SetLocalPose(Vector3 p, Quaternion q, Vector3 s) {
+        m_LocalPosition = p;
+        m_LocalRotation = q.Normalized();
+        m_LocalScale = s;
+        Changed();
+    }
 
     Vector3 Position() const;
     void SetPosition(Vector3 p);

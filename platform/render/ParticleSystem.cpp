@@ -12,10 +12,10 @@ namespace Korvan::Engine {
 namespace {
 constexpr float c_Gravity = 9.81f;
 
-Vector3 RandomDirection() {
+Vector3 RandomDirection(Random::Draws& draws) {
     // Rejection sampling keeps the directions uniform over the sphere.
     for (int i = 0; i < 16; ++i) {
-        const Vector3 v{Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f)};
+        const Vector3 v{draws.Range(-1.0f, 1.0f), draws.Range(-1.0f, 1.0f), draws.Range(-1.0f, 1.0f)};
         const float m = v.SqrMagnitude();
         if (m > 1e-4f && m <= 1.0f) return v / std::sqrt(m);
     }
@@ -49,11 +49,13 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
     const Vector3 origin = GetTransform().Position();
+    Random::Draws draws;
     for (int i = 0; i < count && static_cast<int>(m_Particles.size()) < m_MaxParticles; ++i) {
         Particle p;
-        const Vector3 dir = RandomDirection();
-        p.position = origin + dir * (m_ShapeRadius * Random::Value());
+        const Vector3 dir = RandomDirection(draws);
+        p.position = origin + dir * (m_ShapeRadius * draws.Value());
         p.velocity = dir * m_StartSpeed;
         p.lifetime = m_StartLifetime > 0 ? m_StartLifetime : 0.0001f;
         p.size = m_StartSize;

@@ -140,7 +140,7 @@ void TweenSystem::Sleep(uint32_t i) {
     m_SleepersByAnchor.emplace(anchor, i);
     for (int k = 0; k < 3; ++k)
         if (owners[k] && std::find(owners, owners + k, owners[k]) == owners + k) m_SleepersByEntity.emplace(owners[k], i);
-    if (material) m_MaterialSleepers.push_back({i, b.material});
+    if (material) m_MaterialSleepers.push_back({i, b.material.owner});
     // Looked at in the next pass already if the anchor changed since its answer was made.
     const bool moved = m_Watch->Arm(*anchor, m_Listener) != b.farPose;
     m_SleepDue.Push({moved ? -std::numeric_limits<double>::infinity() : b.farUntil, i, m_Generations[i]}, m_Sleepers.size(),

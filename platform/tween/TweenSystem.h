@@ -102,11 +102,27 @@ public:
     using Getter = std::variant<std::monostate, std::function<float()>, std::function<Engine::Vector2()>, std::function<Engine::Vector3()>,
                                 std::function<Engine::Quaternion()>, std::function<Engine::Color()>>;
 
+    // A material a tween drives, held weakly, and its address. The writes call back nothing that
+    // could let it go, so while it lives an expiry check (a load) does for them where locking
+    // would count a shared reference up and down.
+    struct WeakMaterial {
+        std::weak_ptr<Engine::Material> owner;
+        Engine::Material* target = nullptr;
+        WeakMaterial& operator=(const std::shared_ptr<Engine::Material>& m) {
+            owner = m;
+            target = m.get();
+            return *this;
+        }
+        bool expired() const { return owner.expired(); }
+        Engine::Material* Live() const { return owner.expired() ? nullptr : target; }
+    };
+
     // What the tween reads from and writes to (but a value tween's setter), and its callbacks.
     struct Binding {
         Getter getter;
         Engine::Ref<Engine::Transform> transform;
-        std::weak_ptr<Engine::Material> material;
+        WeakMaterial material;
+        Engine::Material* materialTarget = nullptr;  // what `material` holds while it lives
         std::string property;
         int index = 0;  // axis of an axis move, texture of a material offset
         const void* target = nullptr;

@@ -130,38 +130,38 @@ bool WriteAxis(const Binding& b, const Setter&, const float* value) {
 }
 
 inline bool ReadMaterialFloat(const Binding& b, float* out) {
-    std::shared_ptr<Engine::Material> m = b.material.lock();
+    Engine::Material* m = b.material.Live();
     if (!m) return false;
     out[0] = m->GetFloat(b.property);
     return true;
 }
 inline bool WriteMaterialFloat(const Binding& b, const Setter&, const float* value) {
-    std::shared_ptr<Engine::Material> m = b.material.lock();
+    Engine::Material* m = b.material.Live();
     if (!m) return false;
     m->SetFloat(b.property, value[0]);
     return true;
 }
 inline bool ReadMaterialColor(const Binding& b, float* out) {
-    std::shared_ptr<Engine::Material> m = b.material.lock();
+    Engine::Material* m = b.material.Live();
     if (!m) return false;
     Store(out, m->color());
     return true;
 }
 inline bool WriteMaterialColor(const Binding& b, const Setter&, const float* value) {
-    std::shared_ptr<Engine::Material> m = b.material.lock();
+    Engine::Material* m = b.material.Live();
     if (!m) return false;
     m->SetColor(Load<Color>(value));
     return true;
 }
 // The offset of texture Binding::index.
 inline bool ReadMaterialOffset(const Binding& b, float* out) {
-    std::shared_ptr<Engine::Material> m = b.material.lock();
+    Engine::Material* m = b.material.Live();
     if (!m) return false;
     Store(out, m->GetTextureOffset(b.index));
     return true;
 }
 inline bool WriteMaterialOffset(const Binding& b, const Setter&, const float* value) {
-    std::shared_ptr<Engine::Material> m = b.material.lock();
+    Engine::Material* m = b.material.Live();
     if (!m) return false;
     m->SetTextureOffset(b.index, Load<Vector2>(value));
     return true;

@@ -87,6 +87,18 @@ TEST(RandomTest, RangesHonourTheirBounds) {
     EXPECT_EQ(Random::Range(0, 1000), first) << "the same seed replays the same draws";
 }
 
+TEST(RandomTest, DrawsThroughAHeldGeneratorContinueTheOneSequence) {
+    Korvan::Engine::World world;
+    Random::InitState(11);
+    std::vector<float> expected;
+    for (int i = 0; i < 6; ++i) expected.push_back(Random::Range(-1.0f, 1.0f));
+    Random::InitState(11);
+    Random::Draws draws;
+    const std::vector<float> got{draws.Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), draws.Range(-1.0f, 1.0f),
+                                 draws.Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), draws.Range(-1.0f, 1.0f)};
+    EXPECT_EQ(got, expected);
+}
+
 namespace {
 // A chain root -> mid -> leaf with the given locals.
 struct Chain {
