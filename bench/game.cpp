@@ -119,6 +119,11 @@ struct FloorPhysics {
     // Six balloons a cluster around the column, a cluster every 3 units down. The column wraps
     // around the descending pin (a cluster 2 units above it goes to the bottom), so the pin keeps
     // meeting balloons as the game's does, instead of leaving them behind in the first second.
+    // They turn as fast as the game's balloons in the broad phase move: 7.3 mm a step on average
+    // (a 30-90 degree/s spin at their distances from the cluster's centre). Bullet's cost follows
+    // that speed, as a moved object leaves its padded bounds sooner: at 1 radian/s (24 mm a
+    // step) its step takes about 1.5 times as long.
+    static constexpr float c_Spin = 0.0073f / 0.02f / 1.2f;  // radians per second
     explicit FloorPhysics(int count) : span(3.0f * static_cast<float>((count + 5) / 6)) {
         world.setGravity({0, 0, 0});
         world.setForceUpdateAllAabbs(false);
@@ -152,7 +157,7 @@ struct FloorPhysics {
                            btVector3(1.2f * std::cos(angle), centreY - 1.2f * std::sin(angle), 0));
     }
     void Step(float dt) {
-        spin += dt;
+        spin += c_Spin * dt;
         pinY -= 4 * dt;
         pinMotion.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, pinY, 0)));
         for (size_t i = 0; i < balloons.size(); ++i) {
