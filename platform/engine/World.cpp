@@ -682,12 +682,15 @@ void World::Step(float realDeltaTime) {
     ++m_Time.frameCount;
 
     // 2. Platform callbacks from other threads, then input.
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard<std::mutex> lock(m_PostMutex);
-        posted.swap(m_Posted);
+    if (m_AnyPosted.load(std::memory_order_acquire)) {
+        std::vector<std::function<void()>> posted;
+        {
+            std::lock_guard<std::mutex> lock(m_PostMutex);
+            posted.swap(m_Posted);
+            m_AnyPosted.store(false, std::memory_order_relaxed);
+        }
+        for (auto& fn : posted) Guard(fn);
     }
-    for (auto& fn : posted) Guard(fn);
     for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->PreUpdate();
 
     // 3. Start.
@@ -765,6 +768,7 @@ void World::Quit() {
 void World::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(m_PostMutex);
     m_Posted.push_back(std::move(fn));
+    m_AnyPosted.store(true, std::memory_order_release);
 }
 
 }  // namespace Korvan::Engine

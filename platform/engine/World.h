@@ -345,6 +345,7 @@ private:
 
     std::mutex m_PostMutex;
     std::vector<std::function<void()>> m_Posted;
+    std::atomic<bool> m_AnyPosted{false};  // set with m_Posted under the lock; lets a frame skip it
 };
 
 // Free helpers for brevity in game code; each acts on the world of the object it is given.
