@@ -34,8 +34,12 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWIT
 # source that leans on another's includes still fails there.
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 # Mesa's software renderer draws on the calling thread (LP_NUM_THREADS=0): LeakSanitizer's check at
-# exit can crash while llvmpipe's worker threads are still winding down.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# exit can crash while llvmpipe's worker threads are still winding down. Nor does the sanitizer
+# follow the dynamic TLS blocks (intercept_tls_get_addr=0): with this glibc it sometimes records
+# a block with a garbage range, and its check at exit then crashes reading it ("Tracer caught
+# signal 11", about one run of the rendered-game tests in ten under load). The blocks are heap
+# memory that glibc reaches from the static TLS the check still scans, so leaks are still found.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp LP_NUM_THREADS=0 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 echo "== ThreadSanitizer build (code that other threads call: the ad bridge's callbacks, two worlds on two threads, asset jobs)"
 tsan_tests=(korvan_ads_tests korvan_app_tests korvan_kit_ui_tests korvan_kit_extensions_tests)

@@ -81,7 +81,16 @@ uint64_t ContentHash(const std::filesystem::path& contentDir) {
         std::ifstream in(Content::LevelFile(contentDir, i), std::ios::binary);
         std::ostringstream bytes;
         if (in) bytes << in.rdbuf();
-        h = Fnv(std::to_string(i) + (in ? ":" + std::to_string(bytes.str().size()) + ":" + bytes.str() : ":missing"), h);
+        std::string record = std::to_string(i);  // "i:size:bytes" or "i:missing", built by appending
+        if (in) {
+            record += ':';
+            record += std::to_string(bytes.str().size());
+            record += ':';
+            record += bytes.str();
+        } else {
+            record += ":missing";
+        }
+        h = Fnv(record, h);
     }
     return h;
 }

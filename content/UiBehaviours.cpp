@@ -97,10 +97,15 @@ void EndPanelsBehaviour::LateUpdate() {
         const Game::LevelTally tally = Game::CountLevel();
         SetText(Balloons, std::to_string(tally.balloons));
         SetText(Stars, std::to_string(tally.stars) + " \u00D7 5");
-        SetText(Multiplier, "\u00D7" + std::to_string(tally.multiplier));
+        // Appended: g++ 12 warns falsely on "text" + std::string at -O3.
+        std::string multiplier = "\u00D7";
+        multiplier += std::to_string(tally.multiplier);
+        SetText(Multiplier, std::move(multiplier));
         const int late = total - m_LandedScore;
         if (LateRow) LateRow->SetActive(late > 0);
-        SetText(Late, "+" + std::to_string(late));
+        std::string lateText = "+";
+        lateText += std::to_string(late);
+        SetText(Late, std::move(lateText));
         SetText(Total, std::to_string(total));
     });
 }

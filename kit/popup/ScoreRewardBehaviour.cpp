@@ -25,7 +25,9 @@ ScoreRewardBehaviour* ScoreRewardBehaviour::Show(const ScoreRewardBehaviour& tpl
 
 void ScoreRewardBehaviour::SetScore(int score) {
     Engine::Wired(ScoreText, "ScoreRewardBehaviour.ScoreText");
-    ScoreText->SetText("+" + std::to_string(score));
+    std::string text = "+";
+    text += std::to_string(score);  // appended: g++ 12 warns falsely on "+" + std::string at -O3
+    ScoreText->SetText(text);
 }
 
 void ScoreRewardBehaviour::SetColor(Engine::Color color) {
