@@ -35,10 +35,12 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWIT
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 # Mesa's software renderer draws on the calling thread (LP_NUM_THREADS=0): LeakSanitizer's check at
 # exit can crash while llvmpipe's worker threads are still winding down. Nor does the sanitizer
-# follow the dynamic TLS blocks (intercept_tls_get_addr=0): with this glibc it sometimes records
-# a block with a garbage range, and its check at exit then crashes reading it ("Tracer caught
-# signal 11", about one run of the rendered-game tests in ten under load). The blocks are heap
-# memory that glibc reaches from the static TLS the check still scans, so leaks are still found.
+# follow the dynamic TLS blocks (intercept_tls_get_addr=0): this glibc takes them from the heap,
+# and one that happens to start 16 bytes past a page boundary is taken for an older glibc's block
+# with a header in front, whose garbage range the check at exit then reads and crashes on
+# ("Tracer caught signal 11"; it depends on the heap's layout, so a change anywhere can bring it).
+# The blocks stay heap memory that glibc reaches from the static TLS the check still scans, so
+# leaks are still found.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp LP_NUM_THREADS=0 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKORVAN_SANITIZE=ON -DKORVAN_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 echo "== ThreadSanitizer build (code that other threads call: the ad bridge's callbacks, two worlds on two threads, asset jobs)"
