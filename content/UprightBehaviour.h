@@ -8,24 +8,20 @@ namespace Korvan::Content {
 class UprightBehaviour : public Engine::Behaviour {
 public:
     void LateUpdate() override {
-        // A pose found upright stays so until it or a parent changes.
+        // A pose found upright stays so until it or a parent changes. (A clone's transform takes
+        // a new version when it is made, so a version copied from its original never matches.)
         Engine::Transform& t = GetTransform();
         const uint64_t version = t.Version();
-        if (&t == m_UprightTransform && version == m_UprightVersion) return;
+        if (version == m_UprightVersion) return;
         // Only when turned: an unchanged transform keeps physics from re-syncing its collider.
-        if (Engine::Quaternion::Angle(t.Rotation(), Engine::Quaternion::Identity()) > 0.01f) {
+        if (Engine::Quaternion::Angle(t.Rotation(), Engine::Quaternion::Identity()) > 0.01f)
             t.SetRotation(Engine::Quaternion::Identity());
-            m_UprightTransform = nullptr;
-        } else {
-            m_UprightTransform = &t;
+        else
             m_UprightVersion = version;
-        }
     }
 
 private:
-    // The transform last found upright (a clone has its own) and its version then.
-    const Engine::Transform* m_UprightTransform = nullptr;
-    uint64_t m_UprightVersion = 0;
+    uint64_t m_UprightVersion = ~uint64_t{0};  // the transform's version when last found upright
 };
 
 }  // namespace Korvan::Content

@@ -16,7 +16,29 @@ uint32_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 16);
 }
-uint32_t Next(uint32_t* s) {
+}  // namespace
+
+void Random::InitState(uint32_t seed) {
+    uint64_t x = seed;
+    for (auto& v : Generator().s) v = SplitMix(x);
+    if ((Generator().s[0] | Generator().s[1] | Generator().s[2] | Generator().s[3]) == 0) Generator().s[0] = 1;
+}
+
+// Each call draws through a generator found for it alone.
+uint32_t Random::NextUInt() { return Draws().NextUInt(); }
+float Random::Value() { return Draws().Value(); }
+float Random::Range(float min, float max) { return Draws().Range(min, max); }
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
+}
+
+Random::Draws::Draws() : m_State(Generator().s) {}
+
+uint32_t Random::Draws::NextUInt() {
+    uint32_t* s = m_State;
     uint32_t result = Rotl(s[1] * 5, 7) * 9;
     uint32_t t = s[1] << 9;
     s[2] ^= s[0];
@@ -27,28 +49,6 @@ uint32_t Next(uint32_t* s) {
     s[3] = Rotl(s[3], 11);
     return result;
 }
-float UnitOf(uint32_t bits) { return static_cast<float>(bits >> 8) * (1.0f / 16777215.0f); }
-}  // namespace
 
-void Random::InitState(uint32_t seed) {
-    uint64_t x = seed;
-    for (auto& v : Generator().s) v = SplitMix(x);
-    if ((Generator().s[0] | Generator().s[1] | Generator().s[2] | Generator().s[3]) == 0) Generator().s[0] = 1;
-}
-
-uint32_t Random::NextUInt() { return Next(Generator().s); }
-
-int Random::Range(int min, int max) {
-    if (max <= min) return min;
-    uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-    return static_cast<int>(min + static_cast<int64_t>((static_cast<uint64_t>(NextUInt()) * span) >> 32));
-}
-
-float Random::Value() { return UnitOf(NextUInt()); }
-
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
-
-Random::Draws::Draws() : m_State(Generator().s) {}
-uint32_t Random::Draws::NextUInt() { return Next(m_State); }
-float Random::Draws::Value() { return UnitOf(Next(m_State)); }
+float Random::Draws::Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f); }
 }  // namespace Korvan::Engine

@@ -45,6 +45,8 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
 
     Vector3 TransformPoint(Vector3 local) const;
+    // Where the parent's space puts a point of this transform's space: one step of TransformPoint.
+    Vector3 ToParent(Vector3 v) const { return m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, v); }
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 d) const { return Rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return Rotation().Inverse() * d; }
@@ -81,8 +83,6 @@ private:
     void Changed();
     // Marks the cached world values of this transform and its descendants stale.
     void Invalidate();
-    // Where the parent's space puts a point of this transform's space: one step of TransformPoint.
-    Vector3 ToParent(Vector3 v) const { return m_LocalPosition + m_LocalRotation * Vector3::Scale(m_LocalScale, v); }
     // Brings the cache up to date with the parents (recomputed lazily, item by item).
     void Revalidate() const;
     void DetachFromParent();

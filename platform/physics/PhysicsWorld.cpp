@@ -56,10 +56,9 @@ struct ColliderProxy {
     const Transform* chain[c_Chain] = {};
     uint64_t chainVersion[c_Chain] = {};
     int chainLength = 0;
-    // The last sphere it was found far on (level 0: none since it was walked): the anchor's level
-    // in `chain` and the anchor itself, its origin and the chain's scale then. Its entry in `due`
-    // comes no later than that judgement's, so while the sphere is the same the entry stands.
-    int sphereLevel = 0;
+    // The last sphere it was found far on (no anchor: none since it was walked): the anchor, its
+    // origin and the chain's scale then. Its entry in `due` comes no later than that judgement's,
+    // so while the sphere is the same the entry stands.
     const Transform* sphereAnchor = nullptr;
     Vector3 sphereCentre;
     double sphereScale = 0;
@@ -630,7 +629,7 @@ struct PhysicsWorld::Impl {
             p.chain[p.chainLength] = t;
             p.chainVersion[p.chainLength++] = t->LocalVersion();
         }
-        p.sphereLevel = 0;
+        p.sphereAnchor = nullptr;
         const Vector3 position = p.transform->Position();
         float gap = std::numeric_limits<float>::infinity(), scale = 0;
         for (const Reach& m : moverReach) {
@@ -667,16 +666,14 @@ struct PhysicsWorld::Impl {
             scale *= std::fabs(static_cast<double>(s.x));
         }
         const Vector3 centre = anchor->Position();
-        if (level == p.sphereLevel && anchor == p.sphereAnchor && centre == p.sphereCentre && scale == p.sphereScale) {
+        // An anchor is in the chain once, so the same anchor means the same levels below it.
+        if (anchor == p.sphereAnchor && centre == p.sphereCentre && scale == p.sphereScale) {
             watch->Arm(*p.transform, listener);
             return true;
         }
         // The offset in the anchor's space, as the anchor's TransformPoint would be handed it.
         Vector3 offset = p.transform->LocalPosition();
-        for (int k = 1; k < level; ++k) {
-            const Transform& t = *p.chain[k];
-            offset = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(t.LocalScale(), offset);
-        }
+        for (int k = 1; k < level; ++k) offset = p.chain[k]->ToParent(offset);
         const double radius = scale * offset.Magnitude();
         const double size = radius + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(centre.z);
         double gap = std::numeric_limits<double>::infinity();
@@ -695,7 +692,6 @@ struct PhysicsWorld::Impl {
             ++p.stamp;
             PushDue(p, at);
         }
-        p.sphereLevel = level;
         p.sphereAnchor = anchor;
         p.sphereCentre = centre;
         p.sphereScale = scale;

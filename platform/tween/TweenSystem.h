@@ -122,7 +122,6 @@ public:
         Getter getter;
         Engine::Ref<Engine::Transform> transform;
         WeakMaterial material;
-        Engine::Material* materialTarget = nullptr;  // what `material` holds while it lives
         std::string property;
         int index = 0;  // axis of an axis move, texture of a material offset
         const void* target = nullptr;
