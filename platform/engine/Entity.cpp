@@ -24,7 +24,9 @@ void Entity::SetLayer(int layer) {
         Debug::LogError("A game object can only be in one layer. The layer needs to be in the range [0...31]");
         return;
     }
+    if (layer == m_Layer) return;
     m_Layer = layer;
+    m_World->NoteLayerChange();
 }
 
 void Entity::SetActive(bool active) {

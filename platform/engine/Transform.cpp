@@ -42,12 +42,7 @@ void Transform::Revalidate() const {
     m_Stale = false;
 }
 
-uint64_t Transform::Version() const {
-    Revalidate();
-    return m_ChainVersion;
-}
-
-Vector3 Transform::Position() const {
+Vector3 Transform::ComputePosition() const {
     Revalidate();
     if (!(m_Cached & c_Position)) {
         if (!m_Parent) {
@@ -72,7 +67,7 @@ void Transform::SetPosition(Vector3 p) {
     Changed();
 }
 
-Quaternion Transform::Rotation() const {
+Quaternion Transform::ComputeRotation() const {
     Revalidate();
     if (!(m_Cached & c_Rotation)) {
         m_WorldRotation = m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
@@ -86,7 +81,7 @@ void Transform::SetRotation(Quaternion q) {
     Changed();
 }
 
-Vector3 Transform::LossyScale() const {
+Vector3 Transform::ComputeScale() const {
     Revalidate();
     if (!(m_Cached & c_Scale)) {
         m_WorldScale = m_Parent ? Vector3::Scale(m_Parent->LossyScale(), m_LocalScale) : m_LocalScale;

@@ -31,14 +31,15 @@ public:
         Changed();
     }
 
-    Vector3 Position() const;
+    // The world values: read from the cache while it holds, computed (and kept) otherwise.
+    Vector3 Position() const { return !m_Stale && (m_Cached & c_Position) ? m_WorldPosition : ComputePosition(); }
     void SetPosition(Vector3 p);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return !m_Stale && (m_Cached & c_Rotation) ? m_WorldRotation : ComputeRotation(); }
     void SetRotation(Quaternion q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return !m_Stale && (m_Cached & c_Scale) ? m_WorldScale : ComputeScale(); }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -70,7 +71,10 @@ public:
     bool IsChildOf(const Transform& other) const;
 
     // Bumped on every change of this transform or an ancestor's; lets systems skip unchanged ones.
-    uint64_t Version() const;
+    uint64_t Version() const {
+        if (m_Stale) Revalidate();
+        return m_ChainVersion;
+    }
     // Bumped only on changes of this transform's own local values or parent.
     uint64_t LocalVersion() const { return m_Version; }
     // The canvas layout reads this transform: from now on its changes raise World::LayoutVersion.
@@ -85,6 +89,9 @@ private:
     void Invalidate();
     // Brings the cache up to date with the parents (recomputed lazily, item by item).
     void Revalidate() const;
+    Vector3 ComputePosition() const;
+    Quaternion ComputeRotation() const;
+    Vector3 ComputeScale() const;
     void DetachFromParent();
 
     Vector3 m_LocalPosition;

@@ -210,6 +210,10 @@ public:
     // made or destroyed (from the call on), switched on or off, re-parented or reordered. Each
     // is a layout change too.
     uint64_t StructureVersion() const { return m_StructureVersion; }
+    // Rises whenever an entity's layer changes: a system that keeps layers skips reading them
+    // while it stands still.
+    uint64_t LayerVersion() const { return m_LayerVersion; }
+    void NoteLayerChange() { ++m_LayerVersion; }
     void NoteStructureChange() {
         ++m_StructureVersion;
         ++m_LayoutVersion;
@@ -305,6 +309,7 @@ private:
     uint64_t m_TransformVersion = 0;
     uint64_t m_LayoutVersion = 0;
     uint64_t m_StructureVersion = 0;
+    uint64_t m_LayerVersion = 0;
     template <class T>
     struct ObjectsOfTypeCache {
         uint64_t version[2] = {~uint64_t{0}, ~uint64_t{0}};  // active only, and with the inactive

@@ -199,6 +199,10 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> leaving;
     std::vector<uint32_t> reparented;
     bool walkAll = true;
+    // Whether an entity's layer may have changed since the last Sync (the world's layer version
+    // moved): only then does the walk read its colliders' layers.
+    bool layersMoved = true;
+    uint64_t layerVersion = 0;
     float walkedMargin = -1;
     double travel = 0;  // summed over Syncs: the farthest any mover went (or grew) since the last
     std::vector<Reach> lastMoverReach;
@@ -542,6 +546,8 @@ struct PhysicsWorld::Impl {
         PublishFocus(restructured);
 
         watch->Take(listener, staleTaken);
+        layersMoved = owner->LayerVersion() != layerVersion;
+        layerVersion = owner->LayerVersion();
         if (!parking || walkAll) {
             walkAll = false;
             due.Clear();
@@ -586,9 +592,8 @@ struct PhysicsWorld::Impl {
     }
 
     void VisitPose(ColliderProxy& p) {
-        const int layer = p.entity->Layer();
-        if (layer != p.layer) {
-            p.layer = layer;
+        if (layersMoved && p.entity->Layer() != p.layer) {
+            p.layer = p.entity->Layer();
             if (!p.parked) {
                 RemoveFromWorld(p);
                 AddToWorld(p);

@@ -110,6 +110,31 @@ TEST_F(TriggerTest, PairReportsAgainOnlyAfterItStoppedOverlapping) {
     EXPECT_EQ(Log(balloon).size(), 2u);
 }
 
+// A collider in the broad phase that changes layer is filtered by its new layer from the next
+// step on, however little else changed, with the far margin off and on.
+TEST_F(TriggerTest, ALayerChangeReachesAColliderAlreadyInTheWorld) {
+    constexpr int c_Ignored = 10;
+    Physics::IgnoreLayerCollision(c_Pin, c_Ignored, true);
+    for (float margin : {0.0f, 1.5f}) {
+        SCOPED_TRACE(margin);
+        World().System<PhysicsWorld>().SetFarMargin(margin);
+        Entity* pin = MakePin({0, 1, 0});
+        Entity* balloon = MakeTrigger("Balloon", {0, 0, 0});
+        Frames(3);
+        balloon->SetLayer(c_Ignored);
+        Sweep(pin, 1, 0, 10);
+        EXPECT_TRUE(Log(balloon).empty()) << "met on the layer the pin ignores";
+        Sweep(pin, 0, 1, 10);
+        balloon->SetLayer(c_Balloon);
+        Sweep(pin, 1, 0, 10);
+        EXPECT_EQ(Log(balloon), std::vector<std::string>{"Pin"});
+        World().Destroy(pin);
+        World().Destroy(balloon);
+        Frames(1);
+    }
+    Physics::IgnoreLayerCollision(c_Pin, c_Ignored, false);
+}
+
 // Far more pairs at once than Bullet's contact pools hold: the ones past a pool come from the
 // heap and report the same, on entering and on entering again.
 TEST_F(TriggerTest, MorePairsAtOnceThanThePoolsHoldAreEachReported) {
