@@ -27,7 +27,6 @@ private:
         Engine::Ref<Engine::ParticleSystem> system;
     };
     std::vector<Entry> m_Systems;  // by order
-    std::vector<Entry> m_Stepping;  // this step's copy of m_Systems, kept for its capacity
     uint64_t m_Registered = 0;     // registration numbers handed out
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/engine/Entity.h"
 #include "platform/engine/Random.h"
@@ -116,17 +117,21 @@ void ParticleSimulation::Register(Engine::ParticleSystem& system) {
 }
 
 void ParticleSimulation::LateStep() {
-    std::erase_if(m_Systems, [](const Entry& e) { return !e.system; });
     const float dt = Engine::Time::deltaTime();
-    m_Stepping = m_Systems;  // a system's step may enable another
-    for (const Entry& e : m_Stepping)
-        if (Engine::ParticleSystem* s = e.system.Get(); s && s->IsActiveAndEnabled()) s->Simulate(dt);
-    m_Stepping.clear();
-    // An idle system's step does nothing (it draws no random number): it waits for Play or OnEnable.
-    std::erase_if(m_Systems, [](const Entry& e) {
-        const Engine::ParticleSystem* s = e.system.Get();
-        return !s || (!s->isEmitting() && s->particleCount() == 0);
-    });
+    // Walked in place, not through a copy: a step runs no user code (it reads its transform and
+    // draws random numbers), so no system can be registered, enabled or destroyed meanwhile.
+    // The same pass drops the destroyed and the idle systems, keeping the others in order.
+    size_t kept = 0;
+    for (size_t i = 0; i < m_Systems.size(); ++i) {
+        Engine::ParticleSystem* s = m_Systems[i].system.Get();
+        if (!s) continue;
+        if (s->IsActiveAndEnabled()) s->Simulate(dt);
+        // An idle system's step does nothing (it draws no random number): it waits for Play or OnEnable.
+        if (!s->isEmitting() && s->particleCount() == 0) continue;
+        if (kept != i) m_Systems[kept] = std::move(m_Systems[i]);
+        ++kept;
+    }
+    m_Systems.erase(m_Systems.begin() + static_cast<std::ptrdiff_t>(kept), m_Systems.end());
 }
 
 }  // namespace Korvan::Render
