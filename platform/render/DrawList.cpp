@@ -188,7 +188,8 @@ void DrawListBuilder::AddMeshes(const Drawables& scene, const Camera& cam, int v
 void DrawListBuilder::AddParticles(const Drawables& scene, DrawList& list) {
     for (const ParticleSystem* ps : scene.particles) {
         StreamDraw draw{.vertices = {}, .color = ps->startColor(), .count = 0};
-        for (const Particle& p : ps->particles()) {
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            const Particle p = ps->particle(i);
             const float fade = 1.0f - Mathf::Clamp01(p.age / p.lifetime);
             const glm::vec3 c = ToGlm(p.position);
             const glm::vec3 x = list.right * (p.size * 0.5f), y = list.up * (p.size * 0.5f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "platform/engine/Entity.h"
 #include "platform/engine/Random.h"
@@ -12,6 +13,15 @@
 namespace Korvan::Engine {
 namespace {
 constexpr float c_Gravity = 9.81f;
+
+// What a lane without a particle holds (as a new group of lanes does): it never dies and starts at rest.
+Particle StillParticle() {
+    Particle p;
+    p.lifetime = std::numeric_limits<float>::infinity();
+    p.size = 0;
+    p.color = Color::Clear();
+    return p;
+}
 
 Vector3 RandomDirection(Random::Draws& draws) {
     // Rejection sampling keeps the directions uniform over the sphere.
@@ -38,7 +48,82 @@ void ParticleSystem::Stop(bool clear) {
     m_Playing = false;
     m_Emitting = false;
     m_BurstPending = false;
-    if (clear) m_Particles.clear();
+    if (clear) Clear();
+}
+
+void ParticleSystem::Clear() {
+    m_Lanes.clear();
+    m_Head = 0;
+    m_Count = 0;
+}
+
+Particle ParticleSystem::particle(int index) const {
+    const auto slot = static_cast<unsigned>(m_Head + index);
+    const Lanes& l = m_Lanes[slot / 4];
+    const unsigned k = slot % 4;
+    Particle p;
+    p.position = {l.px[k], l.py[k], l.pz[k]};
+    p.velocity = {l.vx[k], l.vy[k], l.vz[k]};
+    p.age = l.age[k];
+    p.lifetime = l.lifetime[k];
+    p.size = l.size[k];
+    p.color = l.color[k];
+    return p;
+}
+
+bool ParticleSystem::Dead(int index) const {
+    const auto slot = static_cast<unsigned>(m_Head + index);
+    const Lanes& l = m_Lanes[slot / 4];
+    const unsigned k = slot % 4;
+    return l.age[k] >= l.lifetime[k];
+}
+
+void ParticleSystem::Place(int index, const Particle& p) {
+    const auto slot = static_cast<unsigned>(m_Head + index);
+    Lanes& l = m_Lanes[slot / 4];
+    const unsigned k = slot % 4;
+    l.px[k] = p.position.x;
+    l.py[k] = p.position.y;
+    l.pz[k] = p.position.z;
+    l.vx[k] = p.velocity.x;
+    l.vy[k] = p.velocity.y;
+    l.vz[k] = p.velocity.z;
+    l.age[k] = p.age;
+    l.lifetime[k] = p.lifetime;
+    l.size[k] = p.size;
+    l.color[k] = p.color;
+}
+
+void ParticleSystem::Append(const Particle& p) {
+    if (static_cast<unsigned>(m_Head + m_Count) / 4 == m_Lanes.size()) m_Lanes.emplace_back();
+    Place(m_Count++, p);
+}
+
+void ParticleSystem::RemoveDead(int dead) {
+    // The older a particle, the greater its age, so with one lifetime for all the dead are the
+    // oldest: the head moves past them.
+    int oldest = 0;
+    while (oldest < dead && Dead(oldest)) Place(oldest++, StillParticle());
+    m_Head += oldest;
+    m_Count -= oldest;
+    // Others die out of turn only when the lifetime changed between emissions.
+    if (oldest < dead) {
+        int kept = 0;
+        for (int i = 0; i < m_Count; ++i) {
+            if (Dead(i)) continue;
+            if (kept != i) Place(kept, particle(i));
+            ++kept;
+        }
+        for (int i = kept; i < m_Count; ++i) Place(i, StillParticle());
+        m_Count = kept;
+        m_Lanes.resize(static_cast<size_t>((m_Head + m_Count + 3) / 4));
+    }
+    if (m_Count == 0) {
+        Clear();
+    } else if (m_Head >= 4) {  // groups of lanes wholly before the head go
+        m_Lanes.erase(m_Lanes.begin(), m_Lanes.begin() + m_Head / 4);
+        m_Head %= 4;
+    }
 }
 
 void ParticleSystem::OnEnable() {
@@ -53,7 +138,7 @@ void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
     const Vector3 origin = GetTransform().Position();
     Random::Draws draws;
-    for (int i = 0; i < count && static_cast<int>(m_Particles.size()) < m_MaxParticles; ++i) {
+    for (int i = 0; i < count && m_Count < m_MaxParticles; ++i) {
         Particle p;
         const Vector3 dir = RandomDirection(draws);
         p.position = origin + dir * (m_ShapeRadius * draws.Value());
@@ -61,19 +146,26 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = m_StartLifetime > 0 ? m_StartLifetime : 0.0001f;
         p.size = m_StartSize;
         p.color = m_StartColor;
-        m_Particles.push_back(p);
+        Append(p);
     }
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt < 0) dt = 0;
     // Age and move the living first, so particles born this step start at their origin.
-    for (Particle& p : m_Particles) {
-        p.age += dt;
-        p.velocity.y -= c_Gravity * m_Gravity * dt;
-        p.position += p.velocity * dt;
+    const float fall = c_Gravity * m_Gravity * dt;
+    int died[4] = {};  // counted per lane, so the test is a vector compare too
+    for (Lanes& l : m_Lanes) {
+        for (int k = 0; k < 4; ++k) {
+            l.age[k] += dt;
+            l.vy[k] -= fall;
+            l.px[k] += l.vx[k] * dt;
+            l.py[k] += l.vy[k] * dt;
+            l.pz[k] += l.vz[k] * dt;
+            died[k] += static_cast<int>(l.age[k] >= l.lifetime[k]);
+        }
     }
-    std::erase_if(m_Particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (const int dead = died[0] + died[1] + died[2] + died[3]; dead > 0) RemoveDead(dead);
 
     if (m_Emitting) {
         if (m_BurstPending) {
@@ -101,7 +193,7 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (m_Playing && !m_Emitting && m_Particles.empty()) m_Playing = false;
+    if (m_Playing && !m_Emitting && m_Count == 0) m_Playing = false;
 }
 
 }  // namespace Korvan::Engine

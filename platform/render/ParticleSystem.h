@@ -9,6 +9,7 @@
 // particle has died. Stop() ends emission at once (isPlaying false); the particles alive fade
 // out unless it is told to clear them. Directions and speeds come from the engine's Random.
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -20,6 +21,7 @@ class ParticleSimulation;
 
 namespace Korvan::Engine {
 
+// One particle as readers see it (ParticleSystem::particle); the system keeps them in lanes.
 struct Particle {
     Vector3 position;
     Vector3 velocity;
@@ -67,15 +69,16 @@ public:
     void Play();
     // Ends emission; with `clear` the living particles go at once.
     void Stop(bool clear = false);
-    void Clear() { m_Particles.clear(); }
+    void Clear();
     bool isPlaying() const { return m_Playing; }
     bool isEmitting() const { return m_Emitting; }
     // Not playing and no particle left.
-    bool isStopped() const { return !m_Playing && m_Particles.empty(); }
+    bool isStopped() const { return !m_Playing && m_Count == 0; }
     // Seconds into the current cycle.
     float time() const { return m_Time; }
-    int particleCount() const { return static_cast<int>(m_Particles.size()); }
-    const std::vector<Particle>& particles() const { return m_Particles; }
+    int particleCount() const { return m_Count; }
+    // The living particle at `index` (0 <= index < particleCount()), the oldest first.
+    Particle particle(int index) const;
 
     // Advances the effect by `dt` seconds (ParticleSimulation calls it each frame).
     void Simulate(float dt);
@@ -84,7 +87,26 @@ public:
     void OnDisable() override;
 
 private:
+    // Four particles side by side, one array per field, so a step moves them with one vector
+    // operation per field, each particle through the same float operations as one at a time.
+    // A lane without a particle holds one that never dies and has no velocity; the step ages it
+    // too (gravity pulls it), which costs less than telling the lanes apart.
+    struct alignas(16) Lanes {
+        static constexpr float c_Endless = std::numeric_limits<float>::infinity();
+        float px[4] = {}, py[4] = {}, pz[4] = {};
+        float vx[4] = {}, vy[4] = {}, vz[4] = {};
+        float age[4] = {};
+        float lifetime[4] = {c_Endless, c_Endless, c_Endless, c_Endless};
+        float size[4] = {};
+        Color color[4] = {};
+    };
+
     void Emit(int count);
+    bool Dead(int index) const;
+    void Place(int index, const Particle& p);
+    void Append(const Particle& p);
+    // Drops the `dead` particles that reached their lifetime, keeping the others in order.
+    void RemoveDead(int dead);
 
     float m_Duration = 1.0f;
     bool m_Loop = false;
@@ -104,7 +126,11 @@ private:
     bool m_BurstPending = false;
     float m_Time = 0;
     float m_RateCarry = 0;  // fraction of a particle owed by the rate
-    std::vector<Particle> m_Particles;
+    // Particle i in slot m_Head + i, slot s being lane s % 4 of m_Lanes[s / 4]; the slots before
+    // the head (less than four) are lanes without a particle.
+    std::vector<Lanes> m_Lanes;
+    int m_Head = 0;
+    int m_Count = 0;
     uint64_t m_SimulationOrder = 0;  // place in the world's ParticleSimulation; 0 until first enabled
     friend class Render::ParticleSimulation;
 };

@@ -100,7 +100,7 @@ TEST_F(ParticleTest, ASystemPlayedAgainAfterFallingIdleDrawsRandomsInItsFirstPla
         if (!firstPlaysFirst) first->Play();
         Frames(1);
         std::vector<Vector3> at;
-        for (const Particle& p : first->particles()) at.push_back(p.velocity);
+        for (int i = 0; i < first->particleCount(); ++i) at.push_back(first->particle(i).velocity);
         return at;
     };
     const std::vector<Vector3> fresh = burst(true);
@@ -127,11 +127,55 @@ TEST_F(ParticleTest, ParticlesMoveAtTheirStartSpeedAndFeelGravity) {
     ps->Play();
     Frames(1);
     Seconds(1.0f);
-    for (const Particle& p : ps->particles()) EXPECT_NEAR(p.position.Magnitude(), 3.0f, 0.1f);
+    for (int i = 0; i < ps->particleCount(); ++i) EXPECT_NEAR(ps->particle(i).position.Magnitude(), 3.0f, 0.1f);
     ps->SetGravityModifier(1);
-    const float vy = ps->particles().front().velocity.y;
+    const float vy = ps->particle(0).velocity.y;
     Seconds(0.5f);
-    EXPECT_NEAR(ps->particles().front().velocity.y, vy - 9.81f * 0.5f, 0.05f);
+    EXPECT_NEAR(ps->particle(0).velocity.y, vy - 9.81f * 0.5f, 0.05f);
+}
+
+TEST_F(ParticleTest, EveryParticleStepsAsOneAloneWouldAndTheSurvivorsKeepTheirOrder) {
+    // A model steps each particle by itself, the oldest first; the system must hold the same
+    // particles, bit for bit, each frame. The rate makes particles come and go across the groups
+    // the system keeps them in, and lifetimes changed between emissions make some die out of turn.
+    ParticleSystem* ps = Effect(0.3f, true);
+    ps->SetGravityModifier(0.7f);
+    ps->SetShapeRadius(0.2f);
+    ps->SetEmissionCount(5);
+    ps->SetEmissionRate(40);
+    const float lifetimes[] = {0.25f, 0.05f, 0.4f, 0.1f};
+    std::vector<Particle> model;
+    bool outOfTurn = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        ps->SetStartLifetime(lifetimes[frame / 7 % 4]);
+        Frames(1);
+        const float dt = Time::deltaTime();
+        const size_t before = model.size();
+        for (Particle& p : model) {
+            p.age += dt;
+            p.velocity.y -= 9.81f * 0.7f * dt;
+            p.position += p.velocity * dt;
+        }
+        for (size_t i = 1; i < model.size(); ++i)
+            outOfTurn |= model[i].age >= model[i].lifetime && model[i - 1].age < model[i - 1].lifetime;
+        std::erase_if(model, [](const Particle& p) { return p.age >= p.lifetime; });
+        ASSERT_LE(model.size(), before);
+        ASSERT_GE(ps->particleCount(), static_cast<int>(model.size())) << "frame " << frame;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const Particle p = ps->particle(static_cast<int>(i));
+            ASSERT_EQ(p.position, model[i].position) << "frame " << frame << ", particle " << i;
+            ASSERT_EQ(p.velocity, model[i].velocity) << "frame " << frame << ", particle " << i;
+            ASSERT_EQ(p.age, model[i].age) << "frame " << frame << ", particle " << i;
+            ASSERT_EQ(p.lifetime, model[i].lifetime) << "frame " << frame << ", particle " << i;
+        }
+        // The ones born this frame follow, not yet aged.
+        for (int i = static_cast<int>(model.size()); i < ps->particleCount(); ++i) {
+            model.push_back(ps->particle(i));
+            EXPECT_EQ(model.back().age, 0.0f);
+        }
+    }
+    EXPECT_TRUE(outOfTurn);
+    EXPECT_GT(model.size(), 4u);
 }
 
 TEST_F(ParticleTest, ACloneKeepsTheSettings) {
