@@ -94,11 +94,6 @@ void ParticleSystem::Place(int index, const Particle& p) {
     l.color[k] = p.color;
 }
 
-void ParticleSystem::Append(const Particle& p) {
-    if (static_cast<unsigned>(m_Head + m_Count) / 4 == m_Lanes.size()) m_Lanes.emplace_back();
-    Place(m_Count++, p);
-}
-
 void ParticleSystem::RemoveDead(int dead) {
     // The older a particle, the greater its age, so with one lifetime for all the dead are the
     // oldest: the head moves past them.
@@ -135,10 +130,13 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::OnDisable() { Stop(true); }
 
 void ParticleSystem::Emit(int count) {
+    count = std::min(count, m_MaxParticles - m_Count);
     if (count <= 0) return;
     const Vector3 origin = GetTransform().Position();
+    // Room for all of them at once: the lanes come in groups that a step moves together.
+    m_Lanes.resize((static_cast<unsigned>(m_Head + m_Count + count) + 3) / 4);
     Random::Draws draws;
-    for (int i = 0; i < count && m_Count < m_MaxParticles; ++i) {
+    for (int i = 0; i < count; ++i) {
         Particle p;
         const Vector3 dir = RandomDirection(draws);
         p.position = origin + dir * (m_ShapeRadius * draws.Value());
@@ -146,7 +144,7 @@ void ParticleSystem::Emit(int count) {
         p.lifetime = m_StartLifetime > 0 ? m_StartLifetime : 0.0001f;
         p.size = m_StartSize;
         p.color = m_StartColor;
-        Append(p);
+        Place(m_Count++, p);
     }
 }
 
@@ -179,7 +177,7 @@ void ParticleSystem::Simulate(float dt) {
             m_RateCarry += m_EmissionRate * used;
             const int n = static_cast<int>(m_RateCarry);
             m_RateCarry -= static_cast<float>(n);
-            Emit(n);
+            if (n > 0) Emit(n);  // most steps owe none
             m_Time += used;
             step -= used;
             if (m_Time >= m_Duration) {

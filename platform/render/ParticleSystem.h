@@ -104,7 +104,6 @@ private:
     void Emit(int count);
     bool Dead(int index) const;
     void Place(int index, const Particle& p);
-    void Append(const Particle& p);
     // Drops the `dead` particles that reached their lifetime, keeping the others in order.
     void RemoveDead(int dead);
 
