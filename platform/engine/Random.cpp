@@ -9,7 +9,6 @@ struct RandomState {
 };
 // The engine's one generator is per world, so two worlds with two seeds draw independently.
 RandomState& Generator() { return World::Current().Context<RandomState>(); }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -37,18 +36,4 @@ int Random::Range(int min, int max) {
 
 Random::Draws::Draws() : m_State(Generator().s) {}
 
-uint32_t Random::Draws::NextUInt() {
-    uint32_t* s = m_State;
-    uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
-}
-
-float Random::Draws::Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f); }
 }  // namespace Korvan::Engine

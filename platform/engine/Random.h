@@ -21,11 +21,24 @@ public:
     class Draws {
     public:
         Draws();
-        uint32_t NextUInt();
-        float Value();
+        // Inline: a burst of particles draws a few dozen numbers at a time.
+        uint32_t NextUInt() {
+            uint32_t* s = m_State;
+            const uint32_t result = Rotl(s[1] * 5, 7) * 9;
+            const uint32_t t = s[1] << 9;
+            s[2] ^= s[0];
+            s[3] ^= s[1];
+            s[1] ^= s[2];
+            s[0] ^= s[3];
+            s[2] ^= t;
+            s[3] = Rotl(s[3], 11);
+            return result;
+        }
+        float Value() { return static_cast<float>(NextUInt() >> 8) * (1.0f / 16777215.0f); }
         float Range(float min, float max) { return min + (max - min) * Value(); }
 
     private:
+        static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
         uint32_t* m_State;
     };
 };
