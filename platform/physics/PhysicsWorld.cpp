@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -40,7 +41,17 @@ struct ColliderProxy {
     int layer = 0;
     Transform* parent = nullptr;
     uint64_t version = ~uint64_t{0};
-    Vector3 scale{-1, -1, -1};
+    Vector3 scale{-1, -1, -1};  // |lossyScale|, the scale the shape was built for
+    // The transform's LossyScale() when last read, and the centre offset it gives. The world
+    // scale is the product of the local scales up the chain, so while each level keeps its
+    // parent and its local scale (bit for bit) the getter would answer the same bits: a
+    // balloon on a spinning cluster needs no recomputation of it at each step.
+    static constexpr int c_ScaleChain = 4;
+    Vector3 lossyScale;
+    Vector3 offset;
+    const Transform* scaleChain[c_ScaleChain] = {};
+    Vector3 scaleLocal[c_ScaleChain];
+    int scaleLength = -1;  // the levels up to the root; -1: no reading kept
     bool needsRebuild = true;
     bool inWorld = false;
     // Out of Bullet while far from everything that moves; coming back puts it where it is then.
@@ -322,6 +333,29 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // The transform's LossyScale(): the one kept while its chain stands, else read and kept (with
+    // the centre offset it gives). Rebuild and MovePose take the scale and the offset from here.
+    static Vector3 LossyScaleOf(ColliderProxy& p) {
+        const Transform* t = p.transform;
+        int level = 0;
+        for (; level < p.scaleLength && t == p.scaleChain[level]; ++level, t = t->Parent()) {
+            const Vector3 local = t->LocalScale();
+            if (std::memcmp(&local, &p.scaleLocal[level], sizeof local) != 0) break;
+        }
+        if (level == p.scaleLength && !t) return p.lossyScale;
+        p.lossyScale = p.transform->LossyScale();
+        p.offset = Vector3::Scale(p.collider->Center(), p.lossyScale);
+        p.scaleLength = -1;
+        int length = 0;
+        for (const Transform* a = p.transform; a; a = a->Parent()) {
+            if (length == ColliderProxy::c_ScaleChain) return p.lossyScale;  // too deep to keep: read each time
+            p.scaleChain[length] = a;
+            p.scaleLocal[length++] = a->LocalScale();
+        }
+        p.scaleLength = length;
+        return p.lossyScale;
+    }
+
     // Rebuilds the Bullet object of a proxy from its collider at the current pose and scale.
     void Rebuild(ColliderProxy& p, const Transform& t, Vector3 scale) {
         RemoveFromWorld(p);
@@ -333,7 +367,8 @@ struct PhysicsWorld::Impl {
         p.scale = scale;
         const Vector3 position = t.Position();
         const Quaternion rotation = t.Rotation();
-        const Vector3 offset = Vector3::Scale(c.Center(), t.LossyScale());
+        p.offset = Vector3::Scale(c.Center(), p.lossyScale);
+        const Vector3 offset = p.offset;
         if (p.kind == ProxyKind::Body) {
             Rigidbody& rb = *p.rigidbody;
             p.compound = std::make_unique<btCompoundShape>(false, 1);
@@ -385,8 +420,7 @@ struct PhysicsWorld::Impl {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
         } else {
-            const Vector3 offset = Vector3::Scale(p.collider->Center(), t.LossyScale());
-            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * offset)));
+            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * p.offset)));
         }
         p.position = position;
         if (p.inWorld) world.updateSingleAabb(p.object.get());
@@ -444,7 +478,7 @@ struct PhysicsWorld::Impl {
         p.parked = false;
         p.layer = p.entity->Layer();  // it may have changed while parked, unseen by the walk
         const Transform& t = *p.transform;
-        const Vector3 scale = Abs(t.LossyScale());
+        const Vector3 scale = Abs(LossyScaleOf(p));
         if (p.needsRebuild || !(scale == p.scale)) {
             Rebuild(p, t, scale);
         } else {
@@ -616,7 +650,7 @@ struct PhysicsWorld::Impl {
         }
         if (!p.needsRebuild && version == p.version) return;
         const Transform& t = *p.transform;
-        const Vector3 scale = Abs(t.LossyScale());
+        const Vector3 scale = Abs(LossyScaleOf(p));
         if (p.needsRebuild || !(scale == p.scale)) {
             Rebuild(p, t, scale);
         } else if (p.kind != ProxyKind::Body || writtenVersion[p.rigidbody.Get()] != version) {

@@ -1,4 +1,7 @@
 // Ray casts: nearest hit, layer masks, triggers, shapes and their poses.
+#include <string>
+#include <vector>
+
 #include "platform/engine/Entity.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -90,6 +93,37 @@ TEST_F(RaycastTest, ShapesFollowTheirTransformAndScale) {
     capsule->SetRadius(0.5f);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 1, 0}, hit));
     EXPECT_NEAR(hit.distance, 3, 1e-3f);
+}
+
+// The centre offset is scaled by the world scale, which any level of the chain can change: a
+// mirror (a scale of -1) leaves the shape's size as it was but turns the offset round. Chains
+// short and long enough to be walked each time; frames pass in between, as in a game.
+TEST_F(RaycastTest, TheCentreOffsetFollowsAScaleChangedAnywhereUpTheChain) {
+    for (int depth : {3, 6}) {
+        for (int level = 0; level < depth; ++level) {
+            SCOPED_TRACE("depth " + std::to_string(depth) + ", level " + std::to_string(level));
+            std::vector<Entity*> chain{World().CreateEntity("Level0")};
+            chain[0]->GetTransform().SetPosition({0, 0, 5});
+            for (int i = 1; i < depth; ++i)
+                chain.push_back(World().CreateEntity("Level" + std::to_string(i), &chain.back()->GetTransform()));
+            auto* sphere = chain.back()->AddComponent<SphereCollider>();
+            sphere->SetCenter({0, 0, 1});
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+            EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+            Frames(1);
+            chain[static_cast<size_t>(level)]->GetTransform().SetLocalScale({1, 1, -1});
+            Frames(1);
+            ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+            EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+            chain[static_cast<size_t>(level)]->GetTransform().SetLocalScale({1, 1, 1});
+            Frames(1);
+            ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+            EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+            World().Destroy(chain[0]);
+            Frames(1);
+        }
+    }
 }
 
 TEST_F(RaycastTest, MeshCollidersHitTheirTrianglesOrTheirHull) {
