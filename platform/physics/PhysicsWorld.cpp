@@ -217,11 +217,15 @@ struct PhysicsWorld::Impl {
     float walkedMargin = -1;
     double travel = 0;  // summed over Syncs: the farthest any mover went (or grew) since the last
     std::vector<Reach> lastMoverReach;
-    std::vector<ColliderProxy*> awake;  // the proxies not parked, in any order
+    // The proxies not parked, in the order of the walk that put them there (by index) unless a
+    // removal moved one since (`awakeInOrder` false).
+    std::vector<ColliderProxy*> awake;
+    bool awakeInOrder = false;
     DueHeap due;  // ids and stamps of parked colliders, by the travel they wait for
     std::unordered_multimap<const Transform*, ColliderProxy*> byTransform;
     std::vector<const Transform*> staleTaken;
     std::vector<ColliderProxy*> visit;
+    std::vector<ColliderProxy*> merged;
     // Per-step scratch, kept for its capacity.
     std::vector<Rigidbody*> moved;
     std::vector<uint64_t> current;
@@ -276,6 +280,7 @@ struct PhysicsWorld::Impl {
         if (i + 1 != proxies.size()) {
             proxies[i] = std::move(proxies.back());
             proxies[i]->index = i;
+            awakeInOrder = false;
         }
         proxies.pop_back();  // `p` is gone from here on
         if (fixed) return;
@@ -587,12 +592,14 @@ struct PhysicsWorld::Impl {
             due.Clear();
             awake.clear();
             for (auto& p : proxies) Visit(*p);
+            awakeInOrder = true;
             return;
         }
         // The colliders in Bullet, and the parked ones whose judgement may have changed, in the
         // order of the whole walk.
         visit.swap(awake);
         awake.clear();
+        const size_t wereAwake = visit.size();
         for (const Transform* t : staleTaken)
             for (auto [it, end] = byTransform.equal_range(t); it != end; ++it)
                 if (it->second->parked && !it->second->visiting && !StaysFarAroundAnchor(*it->second)) {
@@ -607,12 +614,24 @@ struct PhysicsWorld::Impl {
             p.visiting = true;
             visit.push_back(&p);
         }
-        std::sort(visit.begin(), visit.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; });
+        // Each is on the list once (the awake are not parked), so the order by index is one: the
+        // awake, still in order, only take the few that joined them.
+        const auto byIndex = [](const ColliderProxy* a, const ColliderProxy* b) { return a->index < b->index; };
+        if (!awakeInOrder) {
+            std::sort(visit.begin(), visit.end(), byIndex);
+        } else if (visit.size() != wereAwake) {
+            std::sort(visit.begin() + static_cast<std::ptrdiff_t>(wereAwake), visit.end(), byIndex);
+            merged.clear();
+            std::merge(visit.begin(), visit.begin() + static_cast<std::ptrdiff_t>(wereAwake),
+                       visit.begin() + static_cast<std::ptrdiff_t>(wereAwake), visit.end(), std::back_inserter(merged), byIndex);
+            visit.swap(merged);
+        }
         for (ColliderProxy* p : visit) {
             p->visiting = false;
             Visit(*p);
         }
         visit.clear();
+        awakeInOrder = true;
     }
 
     // One collider's part of the walk: its layer, whether it parks or comes back, and its pose.
