@@ -42,7 +42,7 @@ void Transform::Revalidate() const {
     m_Stale = false;
 }
 
-Vector3 Transform::ComputePosition() const {
+const Vector3& Transform::ComputePosition() const {
     Revalidate();
     if (!(m_Cached & c_Position)) {
         if (!m_Parent) {
@@ -67,10 +67,10 @@ void Transform::SetPosition(Vector3 p) {
     Changed();
 }
 
-Quaternion Transform::ComputeRotation() const {
+const Quaternion& Transform::ComputeRotation() const {
     Revalidate();
     if (!(m_Cached & c_Rotation)) {
-        m_WorldRotation = m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation;
+        m_WorldRotation = m_Parent ? m_Parent->RotationRef() * m_LocalRotation : m_LocalRotation;
         m_Cached |= c_Rotation;
     }
     return m_WorldRotation;
@@ -81,10 +81,10 @@ void Transform::SetRotation(Quaternion q) {
     Changed();
 }
 
-Vector3 Transform::ComputeScale() const {
+const Vector3& Transform::ComputeScale() const {
     Revalidate();
     if (!(m_Cached & c_Scale)) {
-        m_WorldScale = m_Parent ? Vector3::Scale(m_Parent->LossyScale(), m_LocalScale) : m_LocalScale;
+        m_WorldScale = m_Parent ? Vector3::Scale(m_Parent->ScaleRef(), m_LocalScale) : m_LocalScale;
         m_Cached |= c_Scale;
     }
     return m_WorldScale;

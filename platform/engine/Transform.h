@@ -32,14 +32,14 @@ public:
     }
 
     // The world values: read from the cache while it holds, computed (and kept) otherwise.
-    Vector3 Position() const { return !m_Stale && (m_Cached & c_Position) ? m_WorldPosition : ComputePosition(); }
+    Vector3 Position() const { return PositionRef(); }
     void SetPosition(Vector3 p);
-    Quaternion Rotation() const { return !m_Stale && (m_Cached & c_Rotation) ? m_WorldRotation : ComputeRotation(); }
+    Quaternion Rotation() const { return RotationRef(); }
     void SetRotation(Quaternion q);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
     // Product of the scales up the hierarchy (exact for unrotated or uniformly scaled parents).
-    Vector3 LossyScale() const { return !m_Stale && (m_Cached & c_Scale) ? m_WorldScale : ComputeScale(); }
+    Vector3 LossyScale() const { return ScaleRef(); }
 
     Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
@@ -89,9 +89,14 @@ private:
     void Invalidate();
     // Brings the cache up to date with the parents (recomputed lazily, item by item).
     void Revalidate() const;
-    Vector3 ComputePosition() const;
-    Quaternion ComputeRotation() const;
-    Vector3 ComputeScale() const;
+    // The cached world values by reference (computed first when missing): a chain of parents
+    // hands them down without packing each into registers and out again.
+    const Vector3& PositionRef() const { return !m_Stale && (m_Cached & c_Position) ? m_WorldPosition : ComputePosition(); }
+    const Quaternion& RotationRef() const { return !m_Stale && (m_Cached & c_Rotation) ? m_WorldRotation : ComputeRotation(); }
+    const Vector3& ScaleRef() const { return !m_Stale && (m_Cached & c_Scale) ? m_WorldScale : ComputeScale(); }
+    const Vector3& ComputePosition() const;
+    const Quaternion& ComputeRotation() const;
+    const Vector3& ComputeScale() const;
     void DetachFromParent();
 
     Vector3 m_LocalPosition;
