@@ -18,7 +18,6 @@ namespace Korvan::Tween {
 namespace {
 constexpr uint16_t c_RunMask = TweenSystem::FAlive | TweenSystem::FPlaying | TweenSystem::FNested | TweenSystem::FComplete;
 constexpr uint16_t c_RunBits = TweenSystem::FAlive | TweenSystem::FPlaying;
-constexpr uint16_t c_FastMask = TweenSystem::FStarted | TweenSystem::FLinked;
 
 // Generations are unique across the process, so a handle from another world never matches.
 std::atomic<uint32_t> s_LastGeneration{0};
@@ -29,6 +28,12 @@ uint32_t NextGeneration() {
 
 
 float Mix1(const TweenSystem::Core& c, float s) { return Mix(c.from[0], c.to[0], s); }
+
+// Evaluate, with the linear ease (every spin's) inline: the same clamp, so the same result.
+inline float Eased(Ease ease, float t) {
+    if (ease == Ease::Linear) return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return Evaluate(ease, t);
+}
 
 void Guard(const std::function<void()>& fn) {
     try {
@@ -84,24 +89,29 @@ void TweenSystem::Update(float dt) {
             const uint32_t i = m_Active[m_LoopNext++];
             Core& c = CoreAt(i);
             if ((c.flags & c_RunMask) != c_RunBits) continue;
-            // The common case inline: a started float tween inside a loop, past its delay.
+            // The common case inline, Advance's steps for it without its calls: a started leaf
+            // inside a loop, past its delay.
             const float position = c.position + dt;
-            if ((c.flags & c_FastMask) == FStarted && (c.plug == Plug::FloatFn || c.plug == Plug::FloatValue) &&
-                c.delayElapsed >= c.delay && position < c.duration) {
-                c.position = position;
-                float p = position / c.duration;
-                if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-                float s = Evaluate(EaseOf(c), p);
-                if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
-                try {
-                    (*std::get_if<std::function<void(float)>>(&SetterAt(i)))(Mix1(c, s));
-                } catch (...) {
-                    Engine::Debug::LogException(std::current_exception());
-                    KillNow(i);
-                }
+            if (!(c.flags & FStarted) || !(c.delayElapsed >= c.delay) || !(position < c.duration) || c.plug == Plug::Sequence) {
+                Advance(i, dt);
                 continue;
             }
-            Advance(i, dt);
+            c.position = position;
+            if ((c.flags & FLinked) || (c.plug != Plug::FloatFn && c.plug != Plug::FloatValue)) {
+                if (!RenderOrWaitAt(i, c, BindingAt(i))) KillNow(i);
+                continue;
+            }
+            // A float through a function: RenderLeaf's steps with no binding to look at.
+            float p = position / c.duration;
+            if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
+            float s = Eased(EaseOf(c), p);
+            if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
+            try {
+                (*std::get_if<std::function<void(float)>>(&SetterAt(i)))(Mix1(c, s));
+            } catch (...) {
+                Engine::Debug::LogException(std::current_exception());
+                KillNow(i);
+            }
         }
         m_InPass = false;
         TrimPassLog();
@@ -504,11 +514,15 @@ bool TweenSystem::Render(uint32_t i, bool fireInner) {
     return RenderLeaf(i);
 }
 
-bool TweenSystem::RenderOrWait(uint32_t i) {
-    Core& c = CoreAt(i);
-    if (!(c.flags & FFarAnchored) || (c.flags & FNested) || !WaitsFar(i)) return RenderLeaf(i);
+bool TweenSystem::RenderOrWait(uint32_t i) { return RenderOrWaitAt(i, CoreAt(i), BindingAt(i)); }
+
+[[gnu::always_inline]] inline bool TweenSystem::RenderOrWaitAt(uint32_t i, Core& c, Binding& b) {
+    if ((c.flags & (FFarAnchored | FNested)) == FFarAnchored && WaitsFar(b)) return Wait(i, c, b);
+    return RenderLeafAt(c, b, SetterAt(i));
+}
+
+bool TweenSystem::Wait(uint32_t i, Core& c, const Binding& b) {
     // Gone targets end the tween at the same frame as a write would find them gone.
-    const Binding& b = BindingAt(i);
     if ((c.flags & FLinked) && !b.link.GetObject()) return false;
     const bool there = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired()
                                                                                        : static_cast<bool>(b.transform);
@@ -518,8 +532,8 @@ bool TweenSystem::RenderOrWait(uint32_t i) {
     return true;
 }
 
-bool TweenSystem::WaitsFar(uint32_t i) {
-    Binding& b = BindingAt(i);
+// The last answer's checks inline; asking the focus again is the rare case.
+[[gnu::always_inline]] inline bool TweenSystem::WaitsFar(Binding& b) {
     const Engine::Transform* anchor = b.farAnchor.Get();
     if (!anchor || !m_Focus) return false;
     const uint64_t pose = anchor->Version();
@@ -532,7 +546,11 @@ bool TweenSystem::WaitsFar(uint32_t i) {
             if (travel < b.nearUntil) return false;
         }
     }
-    const Engine::Vector3 centre = anchor->Position();
+    return AskFar(b, *anchor, pose, travel);
+}
+
+bool TweenSystem::AskFar(Binding& b, const Engine::Transform& anchor, uint64_t pose, double travel) {
+    const Engine::Vector3 centre = anchor.Position();
     float scale = 0;
     const float gap = m_Focus->Gap(centre, b.farReach, &scale);
     b.farPose = pose;
@@ -567,15 +585,14 @@ void TweenSystem::SetFarAnchor(uint32_t i, const Engine::Transform& anchor, floa
     b.nearUntil = -1;
 }
 
-bool TweenSystem::RenderLeaf(uint32_t i) {
-    Core& c = CoreAt(i);
+bool TweenSystem::RenderLeaf(uint32_t i) { return RenderLeafAt(CoreAt(i), BindingAt(i), SetterAt(i)); }
+
+[[gnu::always_inline]] inline bool TweenSystem::RenderLeafAt(Core& c, Binding& b, const Setter& set) {
     c.flags = static_cast<uint16_t>(c.flags & ~FOwesWrite);
-    const Binding& b = BindingAt(i);
     if ((c.flags & FLinked) && !b.link.GetObject()) return false;
-    const Setter& set = SetterAt(i);  // looked up before the ease, whose call hides the loads
     float p = c.duration > 0.0f ? c.position / c.duration : 1.0f;
     if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-    const float e = Evaluate(EaseOf(c), p);
+    const float e = Eased(EaseOf(c), p);
     const float s = c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e;
     try {
         return WithKind(c.plug, [&](auto kind) {

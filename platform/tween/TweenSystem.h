@@ -216,7 +216,14 @@ private:
     // RenderLeaf, or for a far-anchored tween whose anchor is far, only the check that its
     // target is still there.
     bool RenderOrWait(uint32_t i);
-    bool WaitsFar(uint32_t i);
+    // The two above on records already looked up: the pass's walk calls them inline.
+    bool RenderLeafAt(Core& c, Binding& b, const Setter& set);
+    bool RenderOrWaitAt(uint32_t i, Core& c, Binding& b);
+    bool WaitsFar(Binding& b);
+    // WaitsFar's answer asked of the focus again, when the last one no longer stands.
+    bool AskFar(Binding& b, const Engine::Transform& anchor, uint64_t pose, double travel);
+    // The rest of RenderOrWait for a tween that waits.
+    bool Wait(uint32_t i, Core& c, const Binding& b);
     void PayOwedWrite(uint32_t i);
     void RenderSequence(uint32_t i, bool fireInner);
     void SetChildTime(uint32_t child, float tau, bool forward, bool fireInner);
