@@ -129,6 +129,11 @@ public:
         std::function<void()> onComplete;  // a sequence callback keeps its action here
         std::function<void()> onKill;
         ShakePath shake;
+        // (rotate by) Quaternion::Euler's turn about y, then x, for the angles in turnAngles (as
+        // bits): a spin about z alone asks for the same one every frame.
+        Engine::Quaternion turnYX;
+        uint32_t turnAngles[2] = {};
+        bool turnKnown = false;
         // Sequence tree: children sorted by start time.
         uint32_t parent = c_None, first = c_None, last = c_None, prev = c_None, next = c_None;
         float seqStart = 0;  // start within the parent

@@ -11,6 +11,7 @@
 // function pointers instead made a frame of 64k tweens 15-40% slower with one kind and about
 // twice as slow with the kinds mixed (bench/tween_kinds.cpp).
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -37,7 +38,8 @@ struct ValueKind {
     bool (*read)(const Binding& b, float* out);
     // The value at eased progress `e` within the loop; `s` is `e` plus the completed loops for
     // incremental loops (else `e`).
-    void (*interpolate)(const Core& c, const Binding& b, float e, float s, float* out);
+    // The binding may keep what the last call computed.
+    void (*interpolate)(const Core& c, Binding& b, float e, float s, float* out);
     // Writes `value` to the target; false when the target is gone (or the kind has none).
     bool (*write)(const Binding& b, const Setter& set, const float* value);
     // From() may swap the end value in as a fixed start: the kind tweens toward an end value.
@@ -169,16 +171,16 @@ inline bool WriteMaterialOffset(const Binding& b, const Setter&, const float* va
 
 // --- Interpolation -----------------------------------------------------------------------------
 
-inline void InterpolateNothing(const Core&, const Binding&, float, float, float*) {}
+inline void InterpolateNothing(const Core&, Binding&, float, float, float*) {}
 
 // Mix on the first N floats, unrolled (GCC keeps a loop here, 2.5x the instructions).
 template <size_t N>
-void Lerp(const Core& c, const Binding&, float, float s, float* out) {
+void Lerp(const Core& c, Binding&, float, float s, float* out) {
     [&]<size_t... K>(std::index_sequence<K...>) { ((out[K] = Mix(c.from[K], c.to[K], s)), ...); }(std::make_index_sequence<N>{});
 }
 
 // The shortest way between two rotations; loops restart rather than add.
-inline void Slerp(const Core& c, const Binding&, float e, float, float* out) {
+inline void Slerp(const Core& c, Binding&, float e, float, float* out) {
     Store(out, Quaternion::SlerpUnclamped(Load<Quaternion>(c.from), Load<Quaternion>(c.to), e));
 }
 
@@ -189,23 +191,34 @@ inline float WrapAngle(float angle, double turns) {
     return static_cast<float>(std::fabs(a) < 720.0 ? a : std::fmod(a, 720.0));  // fmod leaves such an `a` as it is
 }
 
-// The start rotation turned by the added Euler angles in `to`, scaled by the progress.
-inline void RotateBy(const Core& c, const Binding&, float e, float, float* out) {
+// The start rotation turned by the added Euler angles in `to`, scaled by the progress:
+// from * Quaternion::Euler(angles), whose product (about y * about x) * about z is made here
+// factor by factor, the first two kept in the binding while their angles stay the same bits
+// (zero, for a spin about z). AngleAxis about a basis axis is Euler's factor bit for bit: the
+// axis normalises to itself.
+inline void RotateBy(const Core& c, Binding& b, float e, float, float* out) {
     const double turns = c.loopType == LoopType::Incremental ? static_cast<double>(c.completedLoops) + e : e;
-    const Vector3 angles{WrapAngle(c.to[0], turns), WrapAngle(c.to[1], turns), WrapAngle(c.to[2], turns)};
-    Store(out, Load<Quaternion>(c.from) * Quaternion::Euler(angles));
+    const float ax = WrapAngle(c.to[0], turns), ay = WrapAngle(c.to[1], turns), az = WrapAngle(c.to[2], turns);
+    const uint32_t key[2] = {std::bit_cast<uint32_t>(ax), std::bit_cast<uint32_t>(ay)};
+    if (!b.turnKnown || key[0] != b.turnAngles[0] || key[1] != b.turnAngles[1]) {
+        b.turnYX = Quaternion::AngleAxis(ay, Vector3::Up()) * Quaternion::AngleAxis(ax, Vector3::Right());
+        b.turnAngles[0] = key[0];
+        b.turnAngles[1] = key[1];
+        b.turnKnown = true;
+    }
+    Store(out, Load<Quaternion>(c.from) * (b.turnYX * Quaternion::AngleAxis(az, Vector3::Forward())));
 }
 
 inline Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
 
 // The origin in `from` plus the shake's offset, `to` holding the strength.
-inline void ShakeVector(const Core& c, const Binding& b, float e, float, float* out) {
+inline void ShakeVector(const Core& c, Binding& b, float e, float, float* out) {
     Vector3 v = Load<Vector3>(c.from) + b.shake.OffsetAt(e, Load<Vector3>(c.to));
     if (c.flags & TweenSystem::FSnapping) v = Snap(v);
     Store(out, v);
 }
 // The offset is Euler angles applied after the origin rotation.
-inline void ShakeRotation(const Core& c, const Binding& b, float e, float, float* out) {
+inline void ShakeRotation(const Core& c, Binding& b, float e, float, float* out) {
     const Vector3 offset = b.shake.OffsetAt(e, Load<Vector3>(c.to));
     const Quaternion origin = Load<Quaternion>(c.from);
     Store(out, offset == Vector3::Zero() ? origin
@@ -269,9 +282,10 @@ struct KindAt {
     static constexpr ValueKind ops = c_ValueKinds[I];
 };
 
-// GCC turns the chain of comparisons into one jump table.
+// GCC turns the chain of comparisons into one jump table. Always inlined: left to itself GCC
+// calls it out of line from the pass's walk, a call per tween for nothing.
 template <class F, size_t... I>
-bool WithKind(size_t plug, F& f, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline bool WithKind(size_t plug, F& f, std::index_sequence<I...>) {
     bool result = false;
     (void)((plug == I && ((result = f(KindAt<I>{})), true)) || ...);
     return result;
@@ -283,7 +297,7 @@ inline const ValueKind& KindOf(Plug plug) { return detail::c_ValueKinds[static_c
 // Returns f(k) for the kind of `plug`, where decltype(k)::ops is that kind's entry as a
 // constant, so calls through it inline.
 template <class F>
-bool WithKind(Plug plug, F&& f) {
+[[gnu::always_inline]] inline bool WithKind(Plug plug, F&& f) {
     return detail::WithKind(static_cast<size_t>(plug), f, std::make_index_sequence<c_PlugCount>{});
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -149,6 +151,54 @@ TEST_F(TweenValueKinds, EachKindWritesItsOwnTargetReadsBackWhatItWroteAndArrives
         const Plug p = static_cast<Plug>(n);
         if (p != Plug::Sequence && p != Plug::Callback) {
             EXPECT_TRUE(covered.count(p)) << "no case for kind " << n;
+        }
+    }
+}
+
+// The added rotation keeps Euler's turn about y and x from one call to the next while its
+// angles stay the same: every call must still give from * Euler(angles) bit for bit, signed
+// zeros included (a counter-clockwise spin about z adds -0 about x and y), also when the angles
+// change under a kept turn.
+TEST_F(TweenValueKinds, AddedRotationIsTheStartTimesEulerOfTheAnglesBitForBit) {
+    struct Spin {
+        Vector3 added;
+        Tw::LoopType loops;
+    };
+    const std::vector<Spin> spins = {
+        {{0, 0, 360}, Tw::LoopType::Incremental},  {{-0.0f, -0.0f, -360}, Tw::LoopType::Incremental},
+        {{0, 360, 0}, Tw::LoopType::Restart},      {{-0.0f, 0, 90}, Tw::LoopType::Restart},
+        {{30, 45, -60}, Tw::LoopType::Incremental}, {{0, 0, 0}, Tw::LoopType::Restart},
+    };
+    const std::vector<float> progress = {0.0f, -0.0f, 0.125f, 0.5f, 0.5f, 1.0f};
+    const std::vector<int> completed = {0, 1, 7, 1000000};
+    const std::vector<Quaternion> starts = {Quaternion::Identity(), Quaternion::Euler(10, 20, 30)};
+    const Tw::ValueKind& kind = Tw::KindOf(Plug::LocalRotationAdd);
+    auto bits = [](const float* v) {
+        return std::array<uint32_t, 4>{std::bit_cast<uint32_t>(v[0]), std::bit_cast<uint32_t>(v[1]),
+                                       std::bit_cast<uint32_t>(v[2]), std::bit_cast<uint32_t>(v[3])};
+    };
+    Binding b = Targets();  // one binding through every case: what it keeps must never be stale
+    for (const Quaternion& start : starts) {
+        for (const Spin& spin : spins) {
+            Tw::TweenSystem::Core c;
+            c.loopType = spin.loops;
+            Tw::detail::Store(c.from, start);
+            Tw::detail::Store(c.to, spin.added);
+            for (int loops : completed) {
+                c.completedLoops = loops;
+                for (float e : progress) {
+                    SCOPED_TRACE(testing::Message() << "start w " << start.w << " added " << spin.added.x << " "
+                                                    << spin.added.y << " " << spin.added.z << " loops " << loops << " e " << e);
+                    const double turns = c.loopType == Tw::LoopType::Incremental ? static_cast<double>(loops) + e : e;
+                    const Vector3 angles{Tw::detail::WrapAngle(c.to[0], turns), Tw::detail::WrapAngle(c.to[1], turns),
+                                         Tw::detail::WrapAngle(c.to[2], turns)};
+                    float expected[4];
+                    Tw::detail::Store(expected, start * Quaternion::Euler(angles));
+                    float got[4];
+                    kind.interpolate(c, b, e, e, got);
+                    EXPECT_EQ(bits(got), bits(expected));
+                }
+            }
         }
     }
 }
