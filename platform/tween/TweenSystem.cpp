@@ -69,11 +69,12 @@ void TweenSystem::LateStep() { Update(Engine::Time::deltaTime() * TimeScale()); 
 
 void TweenSystem::Update(float dt) {
     Compact();
-    Reclaim();
+    if (!m_Pending.empty()) Reclaim();  // the test inline: most passes kill nothing
     if (dt > 0.0f) {
         m_Focus = nullptr;
         if (m_FarAnchored > 0) {
-            m_Focus = &Engine::Focus::Of(GetWorld());
+            if (!m_WorldFocus) m_WorldFocus = &Engine::Focus::Of(GetWorld());
+            m_Focus = m_WorldFocus;
             m_Focus->Refresh();
         }
         ++m_Passes;
@@ -117,7 +118,7 @@ void TweenSystem::Update(float dt) {
         TrimPassLog();
     }
     Compact();
-    Reclaim();
+    if (!m_Pending.empty()) Reclaim();
 }
 
 // --- Sleepers ------------------------------------------------------------------------------------

@@ -284,6 +284,7 @@ private:
     std::vector<uint32_t> m_Active;     // top-level tweens in creation order (may hold dead ones)
     bool m_Dirty = false;               // m_Active holds dead, nested, sleeping or paused entries
     Engine::Focus* m_Focus = nullptr;   // this pass's, when some tween is far-anchored
+    Engine::Focus* m_WorldFocus = nullptr;  // the world's, looked up once (it lives as long as the world)
     int m_FarAnchored = 0;              // live far-anchored tweens: the focus is refreshed for them
     int m_AliveCount = 0;
     std::vector<uint32_t> m_Order;      // per slot: its generation when made (creation order, never cleared)
