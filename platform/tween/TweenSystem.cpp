@@ -90,22 +90,22 @@ void TweenSystem::Update(float dt) {
             const uint32_t i = m_Active[m_LoopNext++];
             Core& c = CoreAt(i);
             if ((c.flags & c_RunMask) != c_RunBits) continue;
-            // The common case inline, Advance's steps for it without its calls: a started leaf
+            // The common case inline, Advance's steps for it without its calls: a started tween
             // inside a loop, past its delay.
             const float position = c.position + dt;
-            if (!(c.flags & FStarted) || !(c.delayElapsed >= c.delay) || !(position < c.duration) || c.plug == Plug::Sequence) {
+            if (!(c.flags & FStarted) || !(c.delayElapsed >= c.delay) || !(position < c.duration)) {
                 Advance(i, dt);
                 continue;
             }
             c.position = position;
-            if ((c.flags & FLinked) || (c.plug != Plug::FloatFn && c.plug != Plug::FloatValue)) {
-                if (!RenderOrWaitAt(i, c, BindingAt(i))) KillNow(i);
+            if ((c.plug != Plug::FloatFn && c.plug != Plug::FloatValue) || (c.flags & FLinked)) {
+                if (!(c.plug == Plug::Sequence ? Render(i, true) : RenderOrWaitAt(i, c, BindingAt(i)))) KillNow(i);
                 continue;
             }
             // A float through a function: RenderLeaf's steps with no binding to look at.
             float p = position / c.duration;
             if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-            float s = Eased(EaseOf(c), p);
+            float s = Evaluate(EaseOf(c), p);
             if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
             try {
                 (*std::get_if<std::function<void(float)>>(&SetterAt(i)))(Mix1(c, s));
