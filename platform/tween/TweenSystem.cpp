@@ -518,8 +518,17 @@ bool TweenSystem::Render(uint32_t i, bool fireInner) {
 bool TweenSystem::RenderOrWait(uint32_t i) { return RenderOrWaitAt(i, CoreAt(i), BindingAt(i)); }
 
 [[gnu::always_inline]] inline bool TweenSystem::RenderOrWaitAt(uint32_t i, Core& c, Binding& b) {
-    if ((c.flags & (FFarAnchored | FNested)) == FFarAnchored && WaitsFar(b)) return Wait(i, c, b);
-    return RenderLeafAt(c, b, SetterAt(i));
+    const bool asked = (c.flags & (FFarAnchored | FNested)) == FFarAnchored;
+    if (asked && WaitsFar(b)) return Wait(i, c, b);
+    if (!RenderLeafAt(c, b, SetterAt(i))) return false;
+    // Near: the answer stands at the anchor's pose. A tween that turns its own anchor (a spin)
+    // gives it a new pose but keeps its origin, so the answer stands at the new pose too; the
+    // write made it the newest version, which is then the anchor's Version(). Recording it
+    // spares the next pass the look at where the anchor is.
+    if (asked && (c.plug == Plug::LocalRotation || c.plug == Plug::LocalRotationAdd || c.plug == Plug::ShakeRotation) &&
+        b.transform.SameAs(b.farAnchor))
+        b.farPose = b.farAnchor->LocalVersion();
+    return true;
 }
 
 bool TweenSystem::Wait(uint32_t i, Core& c, const Binding& b) {
@@ -596,7 +605,7 @@ bool TweenSystem::RenderLeaf(uint32_t i) { return RenderLeafAt(CoreAt(i), Bindin
     const float e = Eased(EaseOf(c), p);
     const float s = c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e;
     try {
-        return WithKind(c.plug, [&](auto kind) {
+        return WithKind(c.plug, [&](auto kind) __attribute__((always_inline)) {
             float value[4];
             decltype(kind)::ops.interpolate(c, b, e, s, value);
             return decltype(kind)::ops.write(b, set, value);

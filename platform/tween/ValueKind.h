@@ -80,6 +80,9 @@ T Load(const float* v) {
 
 // --- Reading and writing -----------------------------------------------------------------------
 
+// The writes and the linear interpolation are always inlined: the pass's walk holds every
+// kind's render, and past GCC's growth limits for one function it began to call these small
+// ones out of line (a call per tween for a few instructions).
 inline bool ReadNothing(const Binding&, float*) { return true; }
 // Never called: sequences and callbacks are not rendered as values.
 inline bool WriteNothing(const Binding&, const Setter&, const float*) { return false; }
@@ -93,7 +96,7 @@ bool ReadGetter(const Binding& b, float* out) {
     return true;
 }
 template <class T>
-bool WriteSetter(const Binding&, const Setter& set, const float* value) {
+[[gnu::always_inline]] inline bool WriteSetter(const Binding&, const Setter& set, const float* value) {
     (*std::get_if<std::function<void(T)>>(&set))(Load<T>(value));
     return true;
 }
@@ -106,7 +109,7 @@ bool ReadTransform(const Binding& b, float* out) {
     return true;
 }
 template <class T, void (Transform::*Set)(T)>
-bool WriteTransform(const Binding& b, const Setter&, const float* value) {
+[[gnu::always_inline]] inline bool WriteTransform(const Binding& b, const Setter&, const float* value) {
     Transform* t = b.transform.Get();
     if (!t) return false;
     (t->*Set)(Load<T>(value));
@@ -122,7 +125,7 @@ bool ReadAxis(const Binding& b, float* out) {
     return true;
 }
 template <Vector3 (Transform::*Get)() const, void (Transform::*Set)(Vector3)>
-bool WriteAxis(const Binding& b, const Setter&, const float* value) {
+[[gnu::always_inline]] inline bool WriteAxis(const Binding& b, const Setter&, const float* value) {
     Transform* t = b.transform.Get();
     if (!t) return false;
     Vector3 v = (t->*Get)();
@@ -137,7 +140,7 @@ inline bool ReadMaterialFloat(const Binding& b, float* out) {
     out[0] = m->GetFloat(b.property);
     return true;
 }
-inline bool WriteMaterialFloat(const Binding& b, const Setter&, const float* value) {
+[[gnu::always_inline]] inline bool WriteMaterialFloat(const Binding& b, const Setter&, const float* value) {
     Engine::Material* m = b.material.Live();
     if (!m) return false;
     m->SetFloat(b.property, value[0]);
@@ -149,7 +152,7 @@ inline bool ReadMaterialColor(const Binding& b, float* out) {
     Store(out, m->color());
     return true;
 }
-inline bool WriteMaterialColor(const Binding& b, const Setter&, const float* value) {
+[[gnu::always_inline]] inline bool WriteMaterialColor(const Binding& b, const Setter&, const float* value) {
     Engine::Material* m = b.material.Live();
     if (!m) return false;
     m->SetColor(Load<Color>(value));
@@ -162,7 +165,7 @@ inline bool ReadMaterialOffset(const Binding& b, float* out) {
     Store(out, m->GetTextureOffset(b.index));
     return true;
 }
-inline bool WriteMaterialOffset(const Binding& b, const Setter&, const float* value) {
+[[gnu::always_inline]] inline bool WriteMaterialOffset(const Binding& b, const Setter&, const float* value) {
     Engine::Material* m = b.material.Live();
     if (!m) return false;
     m->SetTextureOffset(b.index, Load<Vector2>(value));
@@ -175,8 +178,8 @@ inline void InterpolateNothing(const Core&, Binding&, float, float, float*) {}
 
 // Mix on the first N floats, unrolled (GCC keeps a loop here, 2.5x the instructions).
 template <size_t N>
-void Lerp(const Core& c, Binding&, float, float s, float* out) {
-    [&]<size_t... K>(std::index_sequence<K...>) { ((out[K] = Mix(c.from[K], c.to[K], s)), ...); }(std::make_index_sequence<N>{});
+[[gnu::always_inline]] inline void Lerp(const Core& c, Binding&, float, float s, float* out) {
+    [&]<size_t... K>(std::index_sequence<K...>) __attribute__((always_inline)) { ((out[K] = Mix(c.from[K], c.to[K], s)), ...); }(std::make_index_sequence<N>{});
 }
 
 // The shortest way between two rotations; loops restart rather than add.

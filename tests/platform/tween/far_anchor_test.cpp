@@ -117,6 +117,43 @@ TEST_F(FarAnchorTest, WritesInExactlyTheFramesItsAnchorIsNear) {
     }
 }
 
+// A tween that drives its own anchor: a turn keeps the anchor's origin (the near answer is kept
+// across its writes), a move does not, so the mover is asked again after each write and stops
+// in the first frame that begins with its anchor out of reach.
+TEST_F(FarAnchorTest, ATweenOnItsOwnAnchorWritesExactlyWhileItStartsTheFrameNear) {
+    struct Case {
+        const char* name;
+        std::function<Tw::Tween(Transform&)> make;
+    };
+    const std::vector<Case> cases{
+        {"it moves its anchor", [](Transform& t) { return Tw::LocalMoveX(t, 6, 1.0f).SetEase(Tw::Ease::Linear); }},
+        {"it turns its anchor", [](Transform& t) { return Spin(t.GetEntity()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* e = world->CreateEntity("Driven");
+        Transform& t = e->GetTransform();
+        Tw::Tween tween = c.make(t).SetFarAnchor(t, 0.5f);
+        int near = 0, far = 0;
+        for (int frame = 0; frame < 50; ++frame) {  // the move ends at frame 60
+            const bool nearNow = focus.Gap(t.Position(), 0.5f) <= 0;
+            const Vector3 position = t.LocalPosition();
+            const Quaternion rotation = t.LocalRotation();
+            Frames(1);
+            const bool wrote = !(t.LocalPosition() == position) || !(t.LocalRotation() == rotation);
+            EXPECT_EQ(wrote, nearNow) << "frame " << frame;
+            (nearNow ? near : far) += 1;
+        }
+        EXPECT_GT(near, 0);
+        if (std::string(c.name) == "it moves its anchor") {
+            EXPECT_GT(far, 0) << "the move goes out of reach";
+        }
+        tween.Kill();
+        world->Destroy(e);
+        Frames(1);
+    }
+}
+
 TEST_F(FarAnchorTest, AWaitingTweenEndsInTheFrameItsTargetGoes) {
     Frames(10);
     world->Destroy(waiting);
