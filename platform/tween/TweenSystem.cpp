@@ -11,6 +11,7 @@
 #include "platform/engine/Exception.h"
 #include "platform/engine/Focus.h"
 #include "platform/engine/Time.h"
+#include "platform/tween/EaseCurves.h"
 #include "platform/tween/TimeScale.h"
 #include "platform/tween/ValueKind.h"
 
@@ -29,11 +30,8 @@ uint32_t NextGeneration() {
 
 float Mix1(const TweenSystem::Core& c, float s) { return Mix(c.from[0], c.to[0], s); }
 
-// Evaluate, with the linear ease (every spin's) inline: the same clamp, so the same result.
-inline float Eased(Ease ease, float t) {
-    if (ease == Ease::Linear) return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    return Evaluate(ease, t);
-}
+// Evaluate's own body (EaseCurves.h) inline, for the walk's render: no call per tween.
+[[gnu::always_inline]] inline float Eased(Ease ease, float t) { return detail::EaseCurve(ease, t); }
 
 void Guard(const std::function<void()>& fn) {
     try {

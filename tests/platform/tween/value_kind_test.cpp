@@ -203,6 +203,27 @@ TEST_F(TweenValueKinds, AddedRotationIsTheStartTimesEulerOfTheAnglesBitForBit) {
     }
 }
 
+// The pass evaluates a transform tween's ease inline; it must give Evaluate's very bits, for
+// every ease, at every frame of a tween's first loop.
+TEST_F(TweenValueKinds, EveryEaseMovesATransformByEvaluatesValueBitForBit) {
+    for (int k = static_cast<int>(Tw::Ease::Unset); k <= static_cast<int>(Tw::Ease::InOutBounce); ++k) {
+        const auto ease = static_cast<Tw::Ease>(k);
+        SCOPED_TRACE(k);
+        NewTargets();
+        transform->SetLocalPosition({0, 0, 0});
+        Tw::Tween t = Tw::LocalMoveX(*transform, 1.0f, 1.0f).SetEase(ease);
+        float position = 0.0f;  // the tween's time, summed as the pass sums it
+        for (int frame = 0; frame < 55; ++frame) {
+            Frames(1);
+            position += c_Frame;
+            const float expected = Tw::Mix(0.0f, 1.0f, Tw::Evaluate(ease, position));
+            ASSERT_EQ(std::bit_cast<uint32_t>(transform->LocalPosition().x), std::bit_cast<uint32_t>(expected))
+                << "frame " << frame << ": " << transform->LocalPosition().x << " for " << expected;
+        }
+        t.Kill();
+    }
+}
+
 struct FromCase {
     const char* name;
     std::function<Tw::Tween()> make;
