@@ -101,12 +101,13 @@ void TweenSystem::Update(float dt) {
                 continue;
             }
             // A float through a function: RenderLeaf's steps with no binding to look at.
+            auto& set = *std::get_if<std::function<void(float)>>(&SetterAt(i));  // before the call, which hides the loads
             float p = position / c.duration;
             if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
             float s = Evaluate(EaseOf(c), p);
             if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
             try {
-                (*std::get_if<std::function<void(float)>>(&SetterAt(i)))(Mix1(c, s));
+                set(Mix1(c, s));
             } catch (...) {
                 Engine::Debug::LogException(std::current_exception());
                 KillNow(i);
