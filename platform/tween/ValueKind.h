@@ -179,7 +179,9 @@ inline void InterpolateNothing(const Core&, Binding&, float, float, float*) {}
 // Mix on the first N floats, unrolled (GCC keeps a loop here, 2.5x the instructions).
 template <size_t N>
 [[gnu::always_inline]] inline void Lerp(const Core& c, Binding&, float, float s, float* out) {
-    [&]<size_t... K>(std::index_sequence<K...>) __attribute__((always_inline)) { ((out[K] = Mix(c.from[K], c.to[K], s)), ...); }(std::make_index_sequence<N>{});
+    [&]<size_t... K>(std::index_sequence<K...>) __attribute__((always_inline)) {
+        ((out[K] = Mix(c.from[K], c.to[K], s)), ...);
+    }(std::make_index_sequence<N>{});
 }
 
 // The shortest way between two rotations; loops restart rather than add.
