@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -26,22 +27,27 @@ namespace detail {
 
 // How a collider takes part: fixed in place, carried by its transform, or the shape of a
 // dynamic body.
-enum class ProxyKind { Static, Kinematic, Body };
+enum class ProxyKind : uint8_t { Static, Kinematic, Body };
 
-struct ColliderProxy {
-    uint32_t id = 0;
-    size_t index = 0;  // position in Impl::proxies
-    Collider* collider = nullptr;
+// The fields the per-step walk reads of a collider in Bullet come first, on one cache line (the
+// proxies are separate heap objects, so a walk over them meets a fresh line in each); what it
+// reads when the pose moved comes next, what it reads of a parked one after that, then the rest.
+struct alignas(64) ColliderProxy {
     Transform* transform = nullptr;  // the collider's own, fixed for its life
     Entity* entity = nullptr;
-    Ref<Collider> ref;
-    Ref<Rigidbody> rigidbody;  // the attached body, if any
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
+    uint64_t version = ~uint64_t{0};
+    Vector3 position;  // the transform's position when it was last given to Bullet or looked at
+    float reach = 0;   // how far the shape reaches from `position`, in any rotation
+    int layer = 0;
     ProxyKind kind = ProxyKind::Static;
     bool trigger = false;
-    int layer = 0;
-    Transform* parent = nullptr;
-    uint64_t version = ~uint64_t{0};
-    Vector3 scale{-1, -1, -1};  // |lossyScale|, the scale the shape was built for
+    bool needsRebuild = true;
+    bool inWorld = false;
+    // Out of Bullet while far from everything that moves; coming back puts it where it is then.
+    bool parked = false;
+    bool visiting = false;  // already picked for this Sync's walk
+
     // The transform's LossyScale() when last read, and the centre offset it gives. The world
     // scale is the product of the local scales up the chain, so while each level keeps its
     // parent and its local scale (bit for bit) the getter would answer the same bits: a
@@ -49,41 +55,46 @@ struct ColliderProxy {
     static constexpr int c_ScaleChain = 4;
     Vector3 lossyScale;
     Vector3 offset;
+    int scaleLength = -1;  // the levels up to the root; -1: no reading kept
     const Transform* scaleChain[c_ScaleChain] = {};
     Vector3 scaleLocal[c_ScaleChain];
-    int scaleLength = -1;  // the levels up to the root; -1: no reading kept
-    bool needsRebuild = true;
-    bool inWorld = false;
-    // Out of Bullet while far from everything that moves; coming back puts it where it is then.
-    bool parked = false;
-    Vector3 position;  // the transform's position when it was last given to Bullet or looked at
-    float reach = 0;   // how far the shape reaches from `position`, in any rotation
-    uint32_t stamp = 0;     // names its latest entry in Impl::due
-    double dueAt = 0;       // that entry's `at` (infinite: none)
+    Vector3 scale{-1, -1, -1};  // |lossyScale|, the scale the shape was built for
+
+    uint32_t stamp = 0;  // names its latest entry in Impl::due
+    double dueAt = 0;    // that entry's `at` (infinite: none)
     // Parked: its transform and the ones above it when it was judged, each with its local version
     // then. While the lowest levels keep their local values, it stays on a sphere around the
     // origin of the first level that changed, however that one turns or moves.
     static constexpr int c_Chain = 4;
+    int chainLength = 0;
     const Transform* chain[c_Chain] = {};
     uint64_t chainVersion[c_Chain] = {};
-    int chainLength = 0;
     // The last sphere it was found far on (no anchor: none since it was walked): the anchor, its
     // origin and the chain's scale then. Its entry in `due` comes no later than that judgement's,
     // so while the sphere is the same the entry stands.
     const Transform* sphereAnchor = nullptr;
     Vector3 sphereCentre;
     double sphereScale = 0;
-    bool visiting = false;  // already picked for this Sync's walk
+
+    uint32_t id = 0;
+    size_t index = 0;  // position in Impl::proxies
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    Ref<Rigidbody> rigidbody;  // the attached body, if any
+    Transform* parent = nullptr;
 
     std::unique_ptr<ColliderShape> shape;
     std::unique_ptr<btCompoundShape> compound;  // Body: the shape at the collider's centre offset
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
 
+    // The object goes before the shapes it holds, though it is declared first.
+    ~ColliderProxy() { object.reset(); }
     // The Bullet body, read from the object itself: `kind` may already name what it is becoming.
     btRigidBody* Body() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
 };
 
 }  // namespace detail
+
+static_assert(offsetof(detail::ColliderProxy, visiting) < 64, "the walk's fields share one cache line");
 
 using detail::ColliderProxy;
 using detail::ProxyKind;
