@@ -1,7 +1,6 @@
 #include "platform/physics/Physics.h"
 #include "platform/engine/World.h"
 
-#include <array>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/Entity.h"
@@ -10,13 +9,7 @@
 
 namespace Korvan::Engine {
 namespace {
-struct Settings {
-    Vector3 gravity{0, -9.81f, 0};
-    bool queriesHitTriggers = true;
-    std::array<uint32_t, 32> masks;
-    uint64_t matrixVersion = 0;
-    Settings() { masks.fill(0xFFFFFFFFu); }
-};
+using Settings = detail::PhysicsSettings;
 // Per world: two games in one process keep apart.
 Settings& S() { return Engine::World::Current().Context<Settings>(); }
 bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
@@ -67,6 +60,7 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
 }
 uint32_t Physics::CollisionMask(int layer) { return ValidLayer(layer) ? S().masks[static_cast<size_t>(layer)] : 0; }
 uint64_t Physics::MatrixVersion() { return S().matrixVersion; }
+const detail::PhysicsSettings& Physics::SettingsOf(World& world) { return world.Context<Settings>(); }
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene-wide physics settings and queries: gravity, the layer collision matrix, ray casts.
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -12,6 +13,7 @@ namespace Korvan::Engine {
 class Collider;
 class Rigidbody;
 class Transform;
+class World;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
@@ -25,6 +27,18 @@ struct RaycastHit {
     Rigidbody* GetRigidbody() const;
     Transform* GetTransform() const;
 };
+
+namespace detail {
+// A world's physics settings. Physics' static calls read the current world's; a system that
+// reads them at every step keeps its own world's (a world keeps its contexts where they are).
+struct PhysicsSettings {
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    std::array<uint32_t, 32> masks;
+    uint64_t matrixVersion = 0;
+    PhysicsSettings() { masks.fill(0xFFFFFFFFu); }
+};
+}  // namespace detail
 
 class Physics {
 public:
@@ -48,6 +62,7 @@ public:
     static uint32_t CollisionMask(int layer);
     // Bumped on every change of the matrix.
     static uint64_t MatrixVersion();
+    static const detail::PhysicsSettings& SettingsOf(World& world);
 
     // The nearest hit along the ray within maxDistance, against colliders on the layers in
     // `layerMask`. A zero or non-finite direction hits nothing.

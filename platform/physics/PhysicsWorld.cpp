@@ -214,6 +214,7 @@ struct PhysicsWorld::Impl {
     // cast changed what everything is judged against (`walkAll`). Skipping it is exact: the
     // walk would have found it far and done nothing.
     World* owner = nullptr;
+    const detail::PhysicsSettings* settings = nullptr;  // the owner's
     TransformWatch* watch = nullptr;
     TransformWatch::Listener listener = 0;
     // Colliders that may have to leave (Destroy was called on them or their entity) or whose
@@ -533,13 +534,14 @@ struct PhysicsWorld::Impl {
     void Bind(World& w) {
         if (owner) return;
         owner = &w;
+        settings = &Physics::SettingsOf(w);
         watch = &TransformWatch::Of(w);
         listener = watch->AddListener();
     }
 
     void Sync() {
-        if (matrixVersion != Physics::MatrixVersion()) {
-            matrixVersion = Physics::MatrixVersion();
+        if (matrixVersion != settings->matrixVersion) {
+            matrixVersion = settings->matrixVersion;
             for (auto& p : proxies) {
                 if (p->parked) continue;
                 RemoveFromWorld(*p);
@@ -777,7 +779,7 @@ struct PhysicsWorld::Impl {
 
     void Step(float dt) {
         Sync();
-        const Vector3 gravity = Physics::Gravity();
+        const Vector3 gravity = settings->gravity;
         for (auto& ref : bodies) {
             Rigidbody& rb = *ref;
             if (rb.IsKinematic()) {
