@@ -47,6 +47,9 @@ struct alignas(64) ColliderProxy {
     // Out of Bullet while far from everything that moves; coming back puts it where it is then.
     bool parked = false;
     bool visiting = false;  // already picked for this Sync's walk
+    // Parked on the same sphere around a moving anchor at the last Sync, and on Impl::polled in
+    // place of its transform being armed.
+    bool polled = false;
 
     // The transform's LossyScale() when last read, and the centre offset it gives. The world
     // scale is the product of the local scales up the chain, so while each level keeps its
@@ -236,6 +239,13 @@ struct PhysicsWorld::Impl {
     DueHeap due;  // ids and stamps of parked colliders, by the travel they wait for
     std::unordered_multimap<const Transform*, ColliderProxy*> byTransform;
     std::vector<const Transform*> staleTaken;
+    // Parked colliders whose anchor moves at every step while their sphere stays (a balloon on a
+    // spinning cluster): their transforms would go stale at every step, each notice asking for
+    // an Arm (which brings the transform's cache up to date) and a look-up by transform to find
+    // them again. Their transforms are left unarmed and each Sync puts them to the same test a
+    // notice would: the chain below the anchor, the anchor's origin and its scale. Any change
+    // there is one the notice would have brought.
+    std::vector<ColliderProxy*> polled;
     std::vector<ColliderProxy*> visit;
     std::vector<ColliderProxy*> merged;
     // Per-step scratch, kept for its capacity.
@@ -280,6 +290,7 @@ struct PhysicsWorld::Impl {
         if (p.ref) p.collider->m_Link.proxy = nullptr;
         byId.erase(p.id);
         std::erase(awake, &p);
+        std::erase(polled, &p);  // it may be there unpolled, until the next Sync drops it
         for (auto [it, end] = byTransform.equal_range(p.transform); it != end; ++it)
             if (it->second == &p) {
                 byTransform.erase(it);
@@ -493,6 +504,7 @@ struct PhysicsWorld::Impl {
     // broad phase meets it where it is, as if it had been moved there step by step.
     void Unpark(ColliderProxy& p) {
         p.parked = false;
+        p.polled = false;
         p.layer = p.entity->Layer();  // it may have changed while parked, unseen by the walk
         const Transform& t = *p.transform;
         const Vector3 scale = Abs(LossyScaleOf(p));
@@ -605,6 +617,7 @@ struct PhysicsWorld::Impl {
             due.Clear();
             awake.clear();
             for (auto& p : proxies) Visit(*p);
+            polled.clear();  // each one visited was armed or came back
             awakeInOrder = true;
             return;
         }
@@ -619,6 +632,19 @@ struct PhysicsWorld::Impl {
                     it->second->visiting = true;
                     visit.push_back(it->second);
                 }
+        // The test a notice would have brought, for those whose transform is not armed: kept
+        // while they stay on their sphere, else armed again (a new sphere) or walked.
+        size_t stillPolled = 0;
+        for (ColliderProxy* p : polled) {
+            if (!p->polled || p->visiting) continue;  // armed since, or walked: the visit clears it
+            if (!StaysFarAroundAnchor(*p)) {
+                p->visiting = true;
+                visit.push_back(p);
+            } else if (p->polled) {
+                polled[stillPolled++] = p;
+            }
+        }
+        polled.resize(stillPolled);
         for (DueHeap::Entry d; due.PopDue(travel, d);) {
             const auto found = byId.find(d.id);
             if (found == byId.end()) continue;
@@ -695,6 +721,7 @@ struct PhysicsWorld::Impl {
     // past its gap now, less a slack far above the rounding of the exact test it then repeats.
     void Schedule(ColliderProxy& p) {
         watch->Arm(*p.transform, listener);
+        p.polled = false;
         p.chainLength = 0;
         for (const Transform* t = p.transform; t && p.chainLength < ColliderProxy::c_Chain; t = t->Parent()) {
             p.chain[p.chainLength] = t;
@@ -739,7 +766,10 @@ struct PhysicsWorld::Impl {
         const Vector3 centre = anchor->Position();
         // An anchor is in the chain once, so the same anchor means the same levels below it.
         if (anchor == p.sphereAnchor && centre == p.sphereCentre && scale == p.sphereScale) {
-            watch->Arm(*p.transform, listener);
+            if (!p.polled) {
+                p.polled = true;
+                polled.push_back(&p);
+            }
             return true;
         }
         // The offset in the anchor's space, as the anchor's TransformPoint would be handed it.
@@ -757,6 +787,7 @@ struct PhysicsWorld::Impl {
         }
         if (!(gap > 0) || !std::isfinite(gap)) return false;  // near, or a pose not finite
         watch->Arm(*p.transform, listener);
+        p.polled = false;
         // Its entry may stand if it comes no later; else one from this judgement replaces it.
         const double at = travel + gap;
         if (!(p.dueAt <= at)) {

@@ -448,10 +448,11 @@ TEST_F(TriggerTest, FarMarginWakesAParkedColliderWhateverBringsItNear) {
 
 // A parked collider on a turning parent (or on a holder on it) is judged by a sphere around the
 // parent's origin while only the turn changes its pose; whatever else brings it near (the parent
-// moving or growing, an ancestor growing, its own pose or its holder's, the pin coming while it
-// turns or after it stopped) reports in the frame it does without a margin.
+// moving or growing, an ancestor growing, its own pose or its holder's, leaving the hub, the pin
+// coming while it turns, after it stopped or after a ray cast brought everything back) reports
+// in the frame it does without a margin.
 TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear) {
-    enum class Bring { ParentMoves, ParentGrows, AncestorGrows, ItsOwnPose, HoldersPose, PinComes, PinComesAfterTheSpin };
+    enum class Bring { ParentMoves, ParentGrows, AncestorGrows, ItsOwnPose, HoldersPose, Detached, PinComes, PinComesAfterTheSpin, PinComesAfterARay };
     // `held`: the collider sits on a holder on the spinning hub, as a balloon's model on its balloon.
     auto firstContact = [this](Bring bring, float margin, bool held) {
         auto& physics = World().System<PhysicsWorld>();
@@ -481,23 +482,29 @@ TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear
             case Bring::AncestorGrows: base->GetTransform().SetLocalScale({10, 10, 10}); break;
             case Bring::ItsOwnPose: trigger->GetTransform().SetLocalPosition(held ? Vector3{0.01f, 9.3f, 0} : Vector3{0.03f, 10, 0}); break;
             case Bring::HoldersPose: holder->GetTransform().SetLocalPosition({0.02f, 9.7f, 0}); break;
+            case Bring::Detached:
+                trigger->GetTransform().SetParent(nullptr, false);
+                trigger->GetTransform().SetLocalPosition({0.1f, 0, 0});
+                break;
             case Bring::PinComes: break;
+            case Bring::PinComesAfterARay: Physics::Raycast({5, -10, 0}, {1, 0, 0}); break;
             case Bring::PinComesAfterTheSpin: spinning = false; break;
         }
         int contact = -1;
         for (int i = 1; i <= 60 && contact < 0; ++i) {
-            if (bring == Bring::PinComes || bring == Bring::PinComesAfterTheSpin) pin->GetTransform().SetPosition({0, -0.25f * static_cast<float>(i), 0});
+            if (bring >= Bring::PinComes) pin->GetTransform().SetPosition({0, -0.25f * static_cast<float>(i), 0});
             spin();
             if (!Log(pin).empty()) contact = i;
         }
         World().Destroy(pin);
         World().Destroy(base);
+        if (bring == Bring::Detached) World().Destroy(trigger);  // no longer under the base
         Frames(1);
         return std::pair{parked, contact};
     };
     for (bool held : {false, true})
         for (Bring bring : {Bring::ParentMoves, Bring::ParentGrows, Bring::AncestorGrows, Bring::ItsOwnPose, Bring::HoldersPose,
-                            Bring::PinComes, Bring::PinComesAfterTheSpin}) {
+                            Bring::Detached, Bring::PinComes, Bring::PinComesAfterTheSpin, Bring::PinComesAfterARay}) {
             if (bring == Bring::HoldersPose && !held) continue;
             SCOPED_TRACE(std::to_string(static_cast<int>(bring)) + (held ? " held" : ""));
             const auto [parkedWithout, without] = firstContact(bring, 0, held);
