@@ -246,6 +246,15 @@ struct PhysicsWorld::Impl {
     // notice would: the chain below the anchor, the anchor's origin and its scale. Any change
     // there is one the notice would have brought.
     std::vector<ColliderProxy*> polled;
+    // The last anchor StaysFarAroundAnchor met in this Sync, with its chain's scale (when uniform)
+    // and its origin: the colliders of one cluster come one after another and share them, and
+    // nothing moves while they are judged.
+    struct SeenAnchor {
+        const Transform* anchor;
+        bool uniform;
+        double scale;
+        Vector3 centre;
+    } seenAnchor{};
     std::vector<ColliderProxy*> visit;
     std::vector<ColliderProxy*> merged;
     // Per-step scratch, kept for its capacity.
@@ -626,6 +635,7 @@ struct PhysicsWorld::Impl {
         visit.swap(awake);
         awake.clear();
         const size_t wereAwake = visit.size();
+        seenAnchor.anchor = nullptr;  // a transform made since may have the address of one seen
         for (const Transform* t : staleTaken)
             for (auto [it, end] = byTransform.equal_range(t); it != end; ++it)
                 if (it->second->parked && !it->second->visiting && !StaysFarAroundAnchor(*it->second)) {
@@ -757,13 +767,21 @@ struct PhysicsWorld::Impl {
         for (; level < p.chainLength && anchor == p.chain[level] && anchor->LocalVersion() == p.chainVersion[level]; ++level)
             anchor = anchor->Parent();
         if (level == 0 || !anchor) return false;
-        double scale = 1;
-        for (const Transform* a = anchor; a; a = a->Parent()) {
-            const Vector3 s = a->LocalScale();
-            if (!(s.x == s.y && s.y == s.z)) return false;  // non-uniform (or NaN): distances bend
-            scale *= std::fabs(static_cast<double>(s.x));
+        if (anchor != seenAnchor.anchor) {
+            seenAnchor = {anchor, true, 1, {}};
+            for (const Transform* a = anchor; a; a = a->Parent()) {
+                const Vector3 s = a->LocalScale();
+                if (!(s.x == s.y && s.y == s.z)) {  // non-uniform (or NaN): distances bend
+                    seenAnchor.uniform = false;
+                    break;
+                }
+                seenAnchor.scale *= std::fabs(static_cast<double>(s.x));
+            }
+            if (seenAnchor.uniform) seenAnchor.centre = anchor->Position();
         }
-        const Vector3 centre = anchor->Position();
+        if (!seenAnchor.uniform) return false;
+        const double scale = seenAnchor.scale;
+        const Vector3 centre = seenAnchor.centre;
         // An anchor is in the chain once, so the same anchor means the same levels below it.
         if (anchor == p.sphereAnchor && centre == p.sphereCentre && scale == p.sphereScale) {
             if (!p.polled) {
