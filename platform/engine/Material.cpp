@@ -31,6 +31,38 @@ void Material::SetFloat(std::string_view property, float value) {
     m_Floats.emplace_back(std::string(property), value);
 }
 
+void Material::SetFloatResolving(FloatSlot& slot, std::string_view property, float value) {
+    SetFloat(property, value);
+    for (size_t i = 0; i < m_Floats.size(); ++i)
+        if (m_Floats[i].first == property) {
+            slot = {static_cast<uint32_t>(i), m_Layout};
+            return;
+        }
+}
+
+Material& Material::operator=(const Material& other) {
+    if (this != &other) {
+        m_Name = other.m_Name;
+        m_Color = other.m_Color;
+        m_Floats = other.m_Floats;
+        m_TextureOffsets = other.m_TextureOffsets;
+        ++m_Layout;
+    }
+    return *this;
+}
+
+Material& Material::operator=(Material&& other) noexcept {
+    if (this != &other) {
+        m_Name = std::move(other.m_Name);
+        m_Color = other.m_Color;
+        m_Floats = std::move(other.m_Floats);
+        m_TextureOffsets = std::move(other.m_TextureOffsets);
+        ++m_Layout;
+        ++other.m_Layout;
+    }
+    return *this;
+}
+
 Vector2 Material::GetTextureOffset(int textureIndex) const {
     CheckTextureIndex(textureIndex);
     return static_cast<size_t>(textureIndex) < m_TextureOffsets.size() ? m_TextureOffsets[static_cast<size_t>(textureIndex)] : Vector2{};

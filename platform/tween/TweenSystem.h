@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine/DueHeap.h"
+#include "platform/engine/Material.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
@@ -30,7 +31,6 @@
 
 namespace Korvan::Engine {
 class Focus;
-class Material;
 }
 
 namespace Korvan::Tween {
@@ -108,9 +108,13 @@ public:
     struct WeakMaterial {
         std::weak_ptr<Engine::Material> owner;
         Engine::Material* target = nullptr;
+        // Where the float property a MaterialFloat tween writes sits in `target`, found by its
+        // first write.
+        mutable Engine::Material::FloatSlot floatSlot;
         WeakMaterial& operator=(const std::shared_ptr<Engine::Material>& m) {
             owner = m;
             target = m.get();
+            floatSlot = {};
             return *this;
         }
         bool expired() const { return owner.expired(); }

@@ -143,7 +143,7 @@ inline bool ReadMaterialFloat(const Binding& b, float* out) {
 [[gnu::always_inline]] inline bool WriteMaterialFloat(const Binding& b, const Setter&, const float* value) {
     Engine::Material* m = b.material.Live();
     if (!m) return false;
-    m->SetFloat(b.property, value[0]);
+    m->SetFloat(b.material.floatSlot, b.property, value[0]);
     return true;
 }
 inline bool ReadMaterialColor(const Binding& b, float* out) {

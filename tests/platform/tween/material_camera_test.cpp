@@ -37,6 +37,43 @@ TEST_F(RenderModels, MaterialPropertiesAndTextureOffsets) {
     EXPECT_THROW(m.SetTextureOffset(-1, {}), Korvan::ArgumentException);
 }
 
+// A slot write lands where SetFloat(name) would, also after properties added later, in the
+// copy it was taken from, and after the material is assigned over with another property order.
+TEST_F(RenderModels, MaterialFloatSlotWritesTheNamedProperty) {
+    Material m("Fuse");
+    m.SetFloat("_Glow", 1.0f);
+    Material::FloatSlot slot;
+    m.SetFloat(slot, "_Outline", 0.25f);  // missing: added, as SetFloat would
+    EXPECT_TRUE(m.HasFloat("_Outline"));
+    EXPECT_EQ(m.GetFloat("_Outline"), 0.25f);
+    m.SetFloat("_Pulse", 2.0f);
+    m.SetFloat(slot, "_Outline", 0.5f);
+    EXPECT_EQ(m.GetFloat("_Outline"), 0.5f);
+    EXPECT_EQ(m.GetFloat("_Glow"), 1.0f);
+    EXPECT_EQ(m.GetFloat("_Pulse"), 2.0f);
+
+    const Material copy = m;
+    m.SetFloat(slot, "_Outline", 0.75f);
+    EXPECT_EQ(copy.GetFloat("_Outline"), 0.5f);
+    EXPECT_EQ(m.GetFloat("_Outline"), 0.75f);
+
+    Material other("Other");
+    other.SetFloat("_Outline", 3.0f);
+    other.SetFloat("_Glow", 4.0f);
+    for (bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move-assigned" : "copy-assigned");
+        Material source = other;
+        if (move)
+            m = std::move(source);
+        else
+            m = source;
+        m.SetFloat(slot, "_Outline", 5.0f);
+        EXPECT_EQ(m.GetFloat("_Outline"), 5.0f);
+        EXPECT_EQ(m.GetFloat("_Glow"), 4.0f);
+        EXPECT_FALSE(m.HasFloat("_Pulse"));
+    }
+}
+
 TEST_F(RenderModels, RendererCopiesSharedMaterialsOnFirstAccessOnly) {
     auto shared = std::make_shared<Material>("Fuse");
     auto second = std::make_shared<Material>("Rim");
