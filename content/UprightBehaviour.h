@@ -1,6 +1,8 @@
 #pragma once
 // Keeps a model facing the camera (identity world rotation) whatever its parent's turn: stars
 // laid along a curve and platform labels are flat shapes seen from the front.
+#include <cmath>
+
 #include "platform/engine/World.h"
 
 namespace Korvan::Content {
@@ -14,7 +16,11 @@ public:
         const uint64_t version = t.Version();
         if (version == m_UprightVersion) return;
         // Only when turned: an unchanged transform keeps physics from re-syncing its collider.
-        if (Engine::Quaternion::Angle(t.Rotation(), Engine::Quaternion::Identity()) > 0.01f)
+        // Turned means Quaternion::Angle(rotation, identity) > 0.01 degrees. Angle is 0 above a
+        // |dot| of 1 - 1e-6 and at least 0.16 degrees at or below it, and NaN (not turned) for a
+        // NaN dot, so the dot decides alone: `<=` is false for NaN too. It spares an acos.
+        const float dot = Engine::Quaternion::Dot(t.Rotation(), Engine::Quaternion::Identity());
+        if (std::fabs(dot) <= 1.0f - 1e-6f)
             t.SetRotation(Engine::Quaternion::Identity());
         else
             m_UprightVersion = version;
