@@ -37,7 +37,8 @@ Camera* Camera::main() {
 
 float Camera::aspect() const {
     if (m_Aspect > 0.0f) return m_Aspect;
-    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
+    const Screen::Metrics screen = Screen::metrics();
+    return screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 1.0f;
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {

@@ -17,6 +17,10 @@ int Screen::height() { return S().height; }
 Rect Screen::safeArea() { return S().safe; }
 ScreenOrientation Screen::orientation() { return S().orientation; }
 float Screen::dpi() { return S().dpi; }
+Screen::Metrics Screen::metrics() {
+    const ScreenState& s = S();
+    return {s.width, s.height, s.dpi};
+}
 void Screen::SetSize(int width, int height) {
     S().width = width;
     S().height = height;

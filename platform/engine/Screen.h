@@ -15,6 +15,12 @@ public:
     static Rect safeArea();
     static ScreenOrientation orientation();
     static float dpi();
+    // Size and density from one look-up of the world's screen, for code that reads them each frame.
+    struct Metrics {
+        int width, height;
+        float dpi;
+    };
+    static Metrics metrics();
 
     // Sets the size; the safe area becomes the whole screen and the orientation follows the shape.
     static void SetSize(int width, int height);

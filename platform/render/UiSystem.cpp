@@ -65,7 +65,8 @@ void UiSystem::CollectRootCanvases() {
 Vector3 UiSystem::CanvasWorldScale(const Canvas& canvas) { return canvas.GetTransform().LossyScale(); }
 
 UiSystem::LayoutStamp UiSystem::CurrentStamp() const {
-    return {GetWorld().LayoutVersion(), Screen::width(), Screen::height(), Screen::dpi()};
+    const Screen::Metrics screen = Screen::metrics();
+    return {GetWorld().LayoutVersion(), screen.width, screen.height, screen.dpi};
 }
 
 bool UiSystem::CanvasStatesChanged() {

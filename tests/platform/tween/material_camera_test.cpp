@@ -130,6 +130,11 @@ TEST_F(RenderModels, OrthographicCameraMapsScreenAndViewportToWorld) {
     // A camera turned to look along +x: its right is -z.
     e->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
     ExpectNear(cam->ViewportToWorldPoint({1, 0.5f, 4}), {1 + 4, 2, -10 - 2.8125f});
+    // The aspect follows the screen, and is 1 for a screen with no height.
+    Screen::SetSize(1920, 1080);
+    EXPECT_EQ(cam->aspect(), 1920.0f / 1080.0f);
+    Screen::SetSize(640, 0);
+    EXPECT_EQ(cam->aspect(), 1.0f);
 }
 
 TEST_F(RenderModels, PerspectiveCameraRoundTrips) {
