@@ -70,11 +70,14 @@ UiSystem::LayoutStamp UiSystem::CurrentStamp() const {
 }
 
 bool UiSystem::CanvasStatesChanged() {
-    m_NextStates.clear();
+    // Compared and overwritten one by one: the same answer as building the list and comparing
+    // it whole, without the second list.
+    bool changed = false;
+    size_t n = 0;
     for (const auto& ref : m_Canvases) {
         const Canvas* c = ref.Get();
         if (!c) continue;
-        CanvasState& s = m_NextStates.emplace_back();
+        CanvasState s;
         s.canvas = c;
         s.mode = c->renderMode();
         s.sortingOrder = c->sortingOrder();
@@ -94,9 +97,19 @@ bool UiSystem::CanvasStatesChanged() {
             s.orthographicSize = cam->orthographicSize();
             s.fieldOfView = cam->fieldOfView();
         }
+        if (n == m_States.size()) {
+            m_States.push_back(s);
+            changed = true;
+        } else if (!(m_States[n] == s)) {
+            m_States[n] = s;
+            changed = true;
+        }
+        ++n;
     }
-    const bool changed = m_NextStates != m_States;
-    m_States.swap(m_NextStates);
+    if (n != m_States.size()) {
+        m_States.resize(n);
+        changed = true;
+    }
     return changed;
 }
 

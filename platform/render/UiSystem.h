@@ -88,7 +88,7 @@ private:
         bool operator==(const LayoutStamp&) const = default;
     };
     LayoutStamp CurrentStamp() const;
-    // Fills m_NextStates; answers whether it differs from m_States.
+    // Brings m_States up to date; answers whether that changed it.
     bool CanvasStatesChanged();
     void CollectRootCanvases();
     void LayoutCanvas(Engine::Canvas& canvas);
@@ -105,7 +105,7 @@ private:
     std::vector<Engine::Ref<Engine::Canvas>> m_Canvases;
     std::vector<Engine::Canvas*> m_Roots;
     std::optional<LayoutStamp> m_Stamp;  // as of the end of the last layout
-    std::vector<CanvasState> m_States, m_NextStates;
+    std::vector<CanvasState> m_States;
     std::vector<Press> m_Presses;
 };
 
