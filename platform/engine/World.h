@@ -96,13 +96,9 @@ public:
     // of a game live (state machine, score, level index, registrations, generators, ...).
     template <class T>
     T& Context() {
-        if (T* t = InSlot<T>(m_ContextSlots)) return *t;
-        auto owned = std::make_unique<ContextHolder<T>>();
-        owned->value = ContextAccess::Make<T>();
-        T& ref = *owned->value;
-        PutInSlot(m_ContextSlots, detail::c_TypeSlot<T>, &ref);
-        m_Contexts.push_back(std::move(owned));
-        return ref;
+        if (T* t = InSlot<T>(m_ContextSlots)) [[likely]]
+            return *t;
+        return MakeContext<T>();
     }
     template <class T>
     T* FindContext() const {
@@ -222,13 +218,9 @@ public:
     // --- Systems ----------------------------------------------------------------------------
     template <class T>
     T& System() {
-        if (T* t = InSlot<T>(m_SystemSlots)) return *t;
-        auto s = std::make_unique<T>();
-        T& ref = *s;
-        s->m_World = this;
-        PutInSlot(m_SystemSlots, detail::c_TypeSlot<T>, &ref);
-        m_Systems.push_back(std::move(s));
-        return ref;
+        if (T* t = InSlot<T>(m_SystemSlots)) [[likely]]
+            return *t;
+        return MakeSystem<T>();
     }
     template <class T>
     T* FindSystem() const {
@@ -284,6 +276,27 @@ private:
     void SetParentInternal(Transform& child, Transform* parent);
     friend class Transform;
     friend class Entity;
+
+    // Made on first use, out of line: the look-up that finds them inlines without the
+    // register saves the making would need.
+    template <class T>
+    [[gnu::noinline]] T& MakeContext() {
+        auto owned = std::make_unique<ContextHolder<T>>();
+        owned->value = ContextAccess::Make<T>();
+        T& ref = *owned->value;
+        PutInSlot(m_ContextSlots, detail::c_TypeSlot<T>, &ref);
+        m_Contexts.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    [[gnu::noinline]] T& MakeSystem() {
+        auto s = std::make_unique<T>();
+        T& ref = *s;
+        s->m_World = this;
+        PutInSlot(m_SystemSlots, detail::c_TypeSlot<T>, &ref);
+        m_Systems.push_back(std::move(s));
+        return ref;
+    }
 
     // Contexts and systems are found by their type's slot.
     template <class T>
