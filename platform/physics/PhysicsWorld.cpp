@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -457,10 +458,25 @@ struct PhysicsWorld::Impl {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
         } else {
-            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(position + rotation * p.offset)));
+            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(CentreOf(position, rotation, p.offset))));
         }
         p.position = position;
         if (p.inWorld) world.updateSingleAabb(p.object.get());
+    }
+
+    // position + rotation * offset, bit for bit. For a centred shape (each offset component ±0,
+    // a balloon's sphere) the rotated offset is ±0 in each component while the rotation is
+    // finite (every product in it has a zero factor), and adding ±0 leaves a finite position
+    // component that is not -0 as it is. One sum times zero tells that all seven are finite
+    // (else NaN), so a moved balloon skips the rotation for a few compares.
+    static Vector3 CentreOf(Vector3 position, Quaternion rotation, Vector3 offset) {
+        if (offset.x == 0 && offset.y == 0 && offset.z == 0) {
+            const float probe = (position.x + position.y + position.z + rotation.x + rotation.y + rotation.z + rotation.w) * 0.0f;
+            const auto negativeZero = [](float v) { return std::bit_cast<uint32_t>(v) == 0x80000000u; };
+            if (probe == 0 && !(negativeZero(position.x) | negativeZero(position.y) | negativeZero(position.z)))
+                return position;
+        }
+        return position + rotation * offset;
     }
 
     // Whether a fixed collider is beyond the margin from every mover, judged by its current

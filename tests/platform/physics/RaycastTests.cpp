@@ -126,6 +126,32 @@ TEST_F(RaycastTest, TheCentreOffsetFollowsAScaleChangedAnywhereUpTheChain) {
     }
 }
 
+// A turn moves a collider without rebuilding it: an offset centre turns with it, a centred
+// one stays on its position (a -0 component included, as a turn leaves it).
+TEST_F(RaycastTest, ATurnCarriesTheCentreOffsetAndLeavesACentredShapeInPlace) {
+    struct Case {
+        Vector3 centre;
+        Vector3 at;
+        float distance;  // along +z from the origin once turned 90 degrees about y
+    };
+    for (const Case& c : {Case{{1, 0, 0}, {0, 0, 5}, 3.5f}, Case{{0, 0, 0}, {-0.0f, 0, 5}, 4.5f},
+                          Case{{0, 0, 0}, {-0.0f, -0.0f, 5}, 4.5f}, Case{{-1, 0, 0}, {0, 0, 5}, 5.5f}}) {
+        SCOPED_TRACE("centre x " + std::to_string(c.centre.x) + ", at x " + std::to_string(c.at.x));
+        auto* sphere = Make<SphereCollider>("Turned", c.at);
+        sphere->SetCenter(c.centre);
+        Frames(1);
+        RaycastHit hit;
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit), c.centre.x == 0);
+        // Turned by 90 degrees about y, +x goes to -z: an offset of +1 comes 1 nearer.
+        sphere->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
+        Frames(1);
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        World().Destroy(&sphere->GetEntity());
+        Frames(1);
+    }
+}
+
 TEST_F(RaycastTest, MeshCollidersHitTheirTrianglesOrTheirHull) {
     auto* mesh = Make<MeshCollider>("Quad", {0, 0, 3});
     mesh->SetMesh({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, {0, 1, 2, 0, 2, 3});
