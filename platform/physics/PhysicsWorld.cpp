@@ -59,6 +59,7 @@ struct alignas(64) ColliderProxy {
     static constexpr int c_ScaleChain = 4;
     Vector3 lossyScale;
     Vector3 offset;
+    bool centred = false;  // each component of `offset` is ±0
     int scaleLength = -1;  // the levels up to the root; -1: no reading kept
     const Transform* scaleChain[c_ScaleChain] = {};
     Vector3 scaleLocal[c_ScaleChain];
@@ -382,7 +383,7 @@ struct PhysicsWorld::Impl {
         }
         if (level == p.scaleLength && !t) return p.lossyScale;
         p.lossyScale = p.transform->LossyScale();
-        p.offset = Vector3::Scale(p.collider->Center(), p.lossyScale);
+        SetOffset(p);
         p.scaleLength = -1;
         int length = 0;
         for (const Transform* a = p.transform; a; a = a->Parent()) {
@@ -392,6 +393,11 @@ struct PhysicsWorld::Impl {
         }
         p.scaleLength = length;
         return p.lossyScale;
+    }
+
+    static void SetOffset(ColliderProxy& p) {
+        p.offset = Vector3::Scale(p.collider->Center(), p.lossyScale);
+        p.centred = p.offset.x == 0 && p.offset.y == 0 && p.offset.z == 0;
     }
 
     // Rebuilds the Bullet object of a proxy from its collider at the current pose and scale.
@@ -405,7 +411,7 @@ struct PhysicsWorld::Impl {
         p.scale = scale;
         const Vector3 position = t.Position();
         const Quaternion rotation = t.Rotation();
-        p.offset = Vector3::Scale(c.Center(), p.lossyScale);
+        SetOffset(p);
         const Vector3 offset = p.offset;
         if (p.kind == ProxyKind::Body) {
             Rigidbody& rb = *p.rigidbody;
@@ -458,19 +464,19 @@ struct PhysicsWorld::Impl {
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
         } else {
-            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(CentreOf(position, rotation, p.offset))));
+            p.object->setWorldTransform(btTransform(ToBt(rotation), ToBt(CentreOf(position, rotation, p.offset, p.centred))));
         }
         p.position = position;
         if (p.inWorld) world.updateSingleAabb(p.object.get());
     }
 
-    // position + rotation * offset, bit for bit. For a centred shape (each offset component ±0,
-    // a balloon's sphere) the rotated offset is ±0 in each component while the rotation is
+    // position + rotation * offset, bit for bit. For a centred shape (`centred`: each offset
+    // component ±0, a balloon's sphere) the rotated offset is ±0 in each component while the rotation is
     // finite (every product in it has a zero factor), and adding ±0 leaves a finite position
     // component that is not -0 as it is. One sum times zero tells that all seven are finite
     // (else NaN), so a moved balloon skips the rotation for a few compares.
-    static Vector3 CentreOf(Vector3 position, Quaternion rotation, Vector3 offset) {
-        if (offset.x == 0 && offset.y == 0 && offset.z == 0) {
+    static Vector3 CentreOf(Vector3 position, Quaternion rotation, Vector3 offset, bool centred) {
+        if (centred) {
             const float probe = (position.x + position.y + position.z + rotation.x + rotation.y + rotation.z + rotation.w) * 0.0f;
             const auto negativeZero = [](float v) { return std::bit_cast<uint32_t>(v) == 0x80000000u; };
             if (probe == 0 && !(negativeZero(position.x) | negativeZero(position.y) | negativeZero(position.z)))
