@@ -467,7 +467,7 @@ void TweenSystem::KillNow(uint32_t i) {
     }
     PayOwedWrite(i);  // a killed tween leaves its target where it was
     if (c.flags & FFarAnchored) --m_FarAnchored;
-    c.flags = static_cast<uint16_t>(c.flags & ~(FAlive | FPlaying | FFarAnchored));
+    c.flags = static_cast<uint16_t>(c.flags & ~(FAlive | FPlaying | FFarAnchored | FTurnsAnchor));
     m_Generations[i] = 0;
     --m_AliveCount;
     m_Dirty = true;
@@ -524,9 +524,8 @@ bool TweenSystem::RenderOrWait(uint32_t i) { return RenderOrWaitAt(i, CoreAt(i),
     // gives it a new pose but keeps its origin, so the answer stands at the new pose too; the
     // write made it the newest version, which is then the anchor's Version(). Recording it
     // spares the next pass the look at where the anchor is.
-    if (asked && (c.plug == Plug::LocalRotation || c.plug == Plug::LocalRotationAdd || c.plug == Plug::ShakeRotation) &&
-        b.transform.SameAs(b.farAnchor))
-        b.farPose = b.farAnchor->LocalVersion();
+    // Which tweens do is settled when the anchor is set (SetFarAnchor): one flag to test here.
+    if ((c.flags & (FTurnsAnchor | FNested)) == FTurnsAnchor) b.farPose = b.farAnchor->LocalVersion();
     return true;
 }
 
@@ -590,6 +589,10 @@ void TweenSystem::SetFarAnchor(uint32_t i, const Engine::Transform& anchor, floa
     Binding& b = BindingAt(i);
     b.farAnchor = &anchor;
     b.farReach = reach;
+    // A turn of its own anchor keeps the anchor's origin (RenderOrWaitAt). The target is bound
+    // when the tween is made, so the answer holds for the tween's life.
+    const bool turns = c.plug == Plug::LocalRotation || c.plug == Plug::LocalRotationAdd || c.plug == Plug::ShakeRotation;
+    c.flags = static_cast<uint16_t>(turns && b.transform.SameAs(b.farAnchor) ? c.flags | FTurnsAnchor : c.flags & ~FTurnsAnchor);
     b.farUntil = -1;
     b.nearUntil = -1;
 }

@@ -80,6 +80,7 @@ public:
         FOwesWrite = 1 << 10,   // waited: the target does not show the current value yet
         FAsleep = 1 << 11,      // far and endless: off the per-frame list until a sleeper check wakes it
         FOffList = 1 << 12,     // paused or complete: off the per-frame list until it plays
+        FTurnsAnchor = 1 << 13, // far-anchored, and a turn (rotation kind) of its anchor itself
     };
 
     // Timeline and values: what the update reads for every tween each frame (one cache line).
