@@ -49,9 +49,9 @@ inline float InOutElastic(float t) {
     if (t < 0.0f) return -0.5f * (std::exp2(10.0f * t) * std::sin((t - s) * c_TwoPi / p));
     return std::exp2(-10.0f * t) * std::sin((t - s) * c_TwoPi / p) * 0.5f + 1.0f;
 }
-// Evaluate's body, inline where a caller wants it without the call.
-[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
-    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+// The curve at a `t` already within [0, 1], which Evaluate's clamp leaves as it is: for a
+// caller that knows it (the pass's walk, whose tweens are inside their loop).
+[[gnu::always_inline]] inline float EaseCurveWithin(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear: return t;
 
@@ -137,6 +137,11 @@ inline float InOutElastic(float t) {
             return OutBounce(t * 2.0f - 1.0f) * 0.5f + 0.5f;
     }
     return t;
+}
+
+// Evaluate's body, inline where a caller wants it without the call.
+[[gnu::always_inline]] inline float EaseCurve(Ease ease, float t) {
+    return EaseCurveWithin(ease, t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t));
 }
 
 }  // namespace Korvan::Tween::detail

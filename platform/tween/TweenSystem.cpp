@@ -89,7 +89,8 @@ void TweenSystem::Update(float dt) {
             Core& c = CoreAt(i);
             if ((c.flags & c_RunMask) != c_RunBits) continue;
             // The common case inline, Advance's steps for it without its calls: a started tween
-            // inside a loop, past its delay.
+            // inside a loop, past its delay. A position is never below zero and dt is above it, so
+            // past the test 0 < position < duration.
             const float position = c.position + dt;
             if (!(c.flags & FStarted) || !(c.delayElapsed >= c.delay) || !(position < c.duration)) {
                 Advance(i, dt);
@@ -97,7 +98,7 @@ void TweenSystem::Update(float dt) {
             }
             c.position = position;
             if ((c.plug != Plug::FloatFn && c.plug != Plug::FloatValue) || (c.flags & FLinked)) {
-                if (!(c.plug == Plug::Sequence ? Render(i, true) : RenderOrWaitAt(i, c, BindingAt(i)))) KillNow(i);
+                if (!(c.plug == Plug::Sequence ? Render(i, true) : RenderOrWaitAt(i, c, BindingAt(i), true))) KillNow(i);
                 continue;
             }
             // A float through a function: RenderLeaf's steps with no binding to look at.
@@ -514,12 +515,12 @@ bool TweenSystem::Render(uint32_t i, bool fireInner) {
     return RenderLeaf(i);
 }
 
-bool TweenSystem::RenderOrWait(uint32_t i) { return RenderOrWaitAt(i, CoreAt(i), BindingAt(i)); }
+bool TweenSystem::RenderOrWait(uint32_t i) { return RenderOrWaitAt(i, CoreAt(i), BindingAt(i), false); }
 
-[[gnu::always_inline]] inline bool TweenSystem::RenderOrWaitAt(uint32_t i, Core& c, Binding& b) {
+[[gnu::always_inline]] inline bool TweenSystem::RenderOrWaitAt(uint32_t i, Core& c, Binding& b, bool within) {
     const bool asked = (c.flags & (FFarAnchored | FNested)) == FFarAnchored;
     if (asked && WaitsFar(b)) return Wait(i, c, b);
-    if (!RenderLeafAt(c, b, SetterAt(i))) return false;
+    if (!RenderLeafAt(c, b, SetterAt(i), within)) return false;
     // Near: the answer stands at the anchor's pose. A tween that turns its own anchor (a spin)
     // gives it a new pose but keeps its origin, so the answer stands at the new pose too; the
     // write made it the newest version, which is then the anchor's Version(). Recording it
@@ -597,14 +598,16 @@ void TweenSystem::SetFarAnchor(uint32_t i, const Engine::Transform& anchor, floa
     b.nearUntil = -1;
 }
 
-bool TweenSystem::RenderLeaf(uint32_t i) { return RenderLeafAt(CoreAt(i), BindingAt(i), SetterAt(i)); }
+bool TweenSystem::RenderLeaf(uint32_t i) { return RenderLeafAt(CoreAt(i), BindingAt(i), SetterAt(i), false); }
 
-[[gnu::always_inline]] inline bool TweenSystem::RenderLeafAt(Core& c, Binding& b, const Setter& set) {
+[[gnu::always_inline]] inline bool TweenSystem::RenderLeafAt(Core& c, Binding& b, const Setter& set, bool within) {
     c.flags = static_cast<uint16_t>(c.flags & ~FOwesWrite);
     if ((c.flags & FLinked) && !b.link.GetObject()) return false;
-    float p = c.duration > 0.0f ? c.position / c.duration : 1.0f;
+    // Within its loop, position / duration is in [0, 1] (a quotient below 1 rounds to 1 at
+    // most), and so is 1 minus it: the clamp would leave either as it is.
+    float p = within || c.duration > 0.0f ? c.position / c.duration : 1.0f;
     if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-    const float e = Eased(EaseOf(c), p);
+    const float e = within ? detail::EaseCurveWithin(EaseOf(c), p) : Eased(EaseOf(c), p);
     const float s = c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e;
     try {
         return WithKind(c.plug, [&](auto kind) __attribute__((always_inline)) {

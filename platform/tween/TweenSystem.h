@@ -226,9 +226,11 @@ private:
     // RenderLeaf, or for a far-anchored tween whose anchor is far, only the check that its
     // target is still there.
     bool RenderOrWait(uint32_t i);
-    // The two above on records already looked up: the pass's walk calls them inline.
-    bool RenderLeafAt(Core& c, Binding& b, const Setter& set);
-    bool RenderOrWaitAt(uint32_t i, Core& c, Binding& b);
+    // The two above on records already looked up: the pass's walk calls them inline. `within`:
+    // the caller knows 0 < position < duration (the walk's tweens inside their loop), so the
+    // progress needs neither the zero-duration case nor the ease's clamp.
+    bool RenderLeafAt(Core& c, Binding& b, const Setter& set, bool within);
+    bool RenderOrWaitAt(uint32_t i, Core& c, Binding& b, bool within);
     bool WaitsFar(Binding& b);
     // WaitsFar's answer asked of the focus again, when the last one no longer stands.
     bool AskFar(Binding& b, const Engine::Transform& anchor, uint64_t pose, double travel);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -203,20 +204,26 @@ TEST_F(TweenValueKinds, AddedRotationIsTheStartTimesEulerOfTheAnglesBitForBit) {
     }
 }
 
-// The pass evaluates a transform tween's ease inline; it must give Evaluate's very bits, for
-// every ease, at every frame of a tween's first loop.
+// The pass evaluates a transform tween's ease inline (with no clamp inside a loop); it must give
+// Evaluate's very bits, for every ease, at every frame of a yoyo's first loop and its way back.
 TEST_F(TweenValueKinds, EveryEaseMovesATransformByEvaluatesValueBitForBit) {
     for (int k = static_cast<int>(Tw::Ease::Unset); k <= static_cast<int>(Tw::Ease::InOutBounce); ++k) {
         const auto ease = static_cast<Tw::Ease>(k);
         SCOPED_TRACE(k);
         NewTargets();
         transform->SetLocalPosition({0, 0, 0});
-        Tw::Tween t = Tw::LocalMoveX(*transform, 1.0f, 1.0f).SetEase(ease);
-        float position = 0.0f;  // the tween's time, summed as the pass sums it
-        for (int frame = 0; frame < 55; ++frame) {
+        Tw::Tween t = Tw::LocalMoveX(*transform, 1.0f, 1.0f).SetEase(ease).SetLoops(2, Tw::LoopType::Yoyo);
+        float position = 0.0f;  // the tween's time within its loop, kept as the pass keeps it
+        bool back = false;
+        for (int frame = 0; frame < 110; ++frame) {
             Frames(1);
             position += c_Frame;
-            const float expected = Tw::Mix(0.0f, 1.0f, Tw::Evaluate(ease, position));
+            if (position >= 1.0f) {
+                const double whole = std::floor(static_cast<double>(position));
+                position = static_cast<float>(position - whole);
+                back = true;
+            }
+            const float expected = Tw::Mix(0.0f, 1.0f, Tw::Evaluate(ease, back ? 1.0f - position : position));
             ASSERT_EQ(std::bit_cast<uint32_t>(transform->LocalPosition().x), std::bit_cast<uint32_t>(expected))
                 << "frame " << frame << ": " << transform->LocalPosition().x << " for " << expected;
         }
