@@ -105,7 +105,7 @@ void TweenSystem::Update(float dt) {
             auto& set = *std::get_if<std::function<void(float)>>(&SetterAt(i));  // before the call, which hides the loads
             float p = position / c.duration;
             if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-            float s = Evaluate(EaseOf(c), p);
+            float s = detail::EaseCurveWithin(EaseOf(c), p);
             if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
             try {
                 set(Mix1(c, s));
