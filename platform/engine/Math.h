@@ -150,10 +150,12 @@ struct Quaternion {
         return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
     }
     static Quaternion AngleAxis(float degrees, Vector3 axis) { return AboutUnitAxis(degrees, axis.Normalized()); }
-    // The basis axes are unit already: normalising them would change no bit.
-    static Quaternion Euler(float ex, float ey, float ez) {
-        return AboutUnitAxis(ey, Vector3::Up()) * AboutUnitAxis(ex, Vector3::Right()) * AboutUnitAxis(ez, Vector3::Forward());
-    }
+    // Euler's turn is (about y * about x) * about z; its two parts apart, for a caller that
+    // keeps the first while only z changes. The basis axes are unit already: normalising them
+    // would change no bit.
+    static Quaternion EulerYX(float ex, float ey) { return AboutUnitAxis(ey, Vector3::Up()) * AboutUnitAxis(ex, Vector3::Right()); }
+    static Quaternion EulerZ(float ez) { return AboutUnitAxis(ez, Vector3::Forward()); }
+    static Quaternion Euler(float ex, float ey, float ez) { return EulerYX(ex, ey) * EulerZ(ez); }
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     Vector3 EulerAngles() const;
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());

@@ -30,8 +30,20 @@ uint32_t NextGeneration() {
 
 float Mix1(const TweenSystem::Core& c, float s) { return Mix(c.from[0], c.to[0], s); }
 
-// Evaluate's own body (EaseCurves.h) inline, for the walk's render: no call per tween.
-[[gnu::always_inline]] inline float Eased(Ease ease, float t) { return detail::EaseCurve(ease, t); }
+// A leaf's eased progress at its position: `e` within the loop, and `s`, which adds the loops
+// done for an incremental loop. The curves inline (EaseCurves.h): no call per tween. `within`:
+// the caller knows 0 < position < duration, so position / duration is in [0, 1] (a quotient
+// below 1 rounds to 1 at most), and so is 1 minus it: neither the zero-duration case nor the
+// ease's clamp is needed.
+struct Progress {
+    float e, s;
+};
+[[gnu::always_inline]] inline Progress EasedProgress(const TweenSystem::Core& c, Ease ease, bool within) {
+    float p = within || c.duration > 0.0f ? c.position / c.duration : 1.0f;
+    if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
+    const float e = within ? detail::EaseCurveWithin(ease, p) : detail::EaseCurve(ease, p);
+    return {e, c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e};
+}
 
 void Guard(const std::function<void()>& fn) {
     try {
@@ -103,10 +115,7 @@ void TweenSystem::Update(float dt) {
             }
             // A float through a function: RenderLeaf's steps with no binding to look at.
             auto& set = *std::get_if<std::function<void(float)>>(&SetterAt(i));  // before the call, which hides the loads
-            float p = position / c.duration;
-            if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-            float s = detail::EaseCurveWithin(EaseOf(c), p);
-            if (c.loopType == LoopType::Incremental) s += static_cast<float>(c.completedLoops);
+            const float s = EasedProgress(c, EaseOf(c), true).s;
             try {
                 set(Mix1(c, s));
             } catch (...) {
@@ -603,12 +612,7 @@ bool TweenSystem::RenderLeaf(uint32_t i) { return RenderLeafAt(CoreAt(i), Bindin
 [[gnu::always_inline]] inline bool TweenSystem::RenderLeafAt(Core& c, Binding& b, const Setter& set, bool within) {
     c.flags = static_cast<uint16_t>(c.flags & ~FOwesWrite);
     if ((c.flags & FLinked) && !b.link.GetObject()) return false;
-    // Within its loop, position / duration is in [0, 1] (a quotient below 1 rounds to 1 at
-    // most), and so is 1 minus it: the clamp would leave either as it is.
-    float p = within || c.duration > 0.0f ? c.position / c.duration : 1.0f;
-    if (c.loopType == LoopType::Yoyo && (c.completedLoops & 1)) p = 1.0f - p;
-    const float e = within ? detail::EaseCurveWithin(EaseOf(c), p) : Eased(EaseOf(c), p);
-    const float s = c.loopType == LoopType::Incremental ? static_cast<float>(c.completedLoops) + e : e;
+    const auto [e, s] = EasedProgress(c, EaseOf(c), within);
     try {
         return WithKind(c.plug, [&](auto kind) __attribute__((always_inline)) {
             float value[4];

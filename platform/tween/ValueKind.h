@@ -197,21 +197,19 @@ inline float WrapAngle(float angle, double turns) {
 }
 
 // The start rotation turned by the added Euler angles in `to`, scaled by the progress:
-// from * Quaternion::Euler(angles), whose product (about y * about x) * about z is made here
-// factor by factor, the first two kept in the binding while their angles stay the same bits
-// (zero, for a spin about z). AngleAxis about a basis axis is Euler's factor bit for bit: the
-// axis normalises to itself.
+// from * Quaternion::Euler(angles), made of Euler's two parts, the y·x one kept in the binding
+// while its angles stay the same bits (zero, for a spin about z).
 inline void RotateBy(const Core& c, Binding& b, float e, float, float* out) {
     const double turns = c.loopType == LoopType::Incremental ? static_cast<double>(c.completedLoops) + e : e;
     const float ax = WrapAngle(c.to[0], turns), ay = WrapAngle(c.to[1], turns), az = WrapAngle(c.to[2], turns);
     const uint32_t key[2] = {std::bit_cast<uint32_t>(ax), std::bit_cast<uint32_t>(ay)};
     if (!b.turnKnown || key[0] != b.turnAngles[0] || key[1] != b.turnAngles[1]) {
-        b.turnYX = Quaternion::AngleAxis(ay, Vector3::Up()) * Quaternion::AngleAxis(ax, Vector3::Right());
+        b.turnYX = Quaternion::EulerYX(ax, ay);
         b.turnAngles[0] = key[0];
         b.turnAngles[1] = key[1];
         b.turnKnown = true;
     }
-    Store(out, Load<Quaternion>(c.from) * (b.turnYX * Quaternion::AngleAxis(az, Vector3::Forward())));
+    Store(out, Load<Quaternion>(c.from) * (b.turnYX * Quaternion::EulerZ(az)));
 }
 
 inline Vector3 Snap(Vector3 v) { return {std::round(v.x), std::round(v.y), std::round(v.z)}; }
