@@ -76,9 +76,10 @@ BENCHMARK(BM_Level20Descent)->Iterations(5)->Unit(benchmark::kMillisecond);
 // The floor of a level-20 frame: a plain loop doing what the frame did, counted after each of
 // its Steps: a virtual call for each Update, LateUpdate and FixedUpdate; each running tween's
 // step (time, ease, a rotation written); and at each fixed step every collider in Bullet given
-// its pose and bounds, then Bullet's step. The Bullet world is set up as the game's is: the
-// balloons are fixed triggers that Bullet's own step leaves alone (their bounds are updated once,
-// when they are moved), the pin a kinematic body.
+// its pose and bounds, then Bullet's collision detection. The Bullet world is set up as the
+// game's is: the balloons are fixed triggers that Bullet's own step leaves alone (their bounds
+// are updated once, when they are moved), the pin a kinematic object. With nothing dynamic in
+// the world, the game's step is Bullet's collision detection alone, and so is the floor's.
 // The game's frame also does what no loop this plain does (input, routines, timers, the UI,
 // game rules), so the ratio says how much the framework costs on top of the work itself.
 struct FrameWork {
@@ -106,13 +107,11 @@ struct FloorPhysics {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     btSphereShape balloon{0.35f};
     btSphereShape pinShape{0.1f};
     std::vector<std::unique_ptr<btCollisionObject>> balloons;
-    std::unique_ptr<btRigidBody> pin;
-    btDefaultMotionState pinMotion;
+    btCollisionObject pin;
     float spin = 0, pinY = 0;
     float span;  // the column's length
 
@@ -125,7 +124,6 @@ struct FloorPhysics {
     // step) its step takes about 1.5 times as long.
     static constexpr float c_Spin = 0.0073f / 0.02f / 1.2f;  // radians per second
     explicit FloorPhysics(int count) : span(3.0f * static_cast<float>((count + 5) / 6)) {
-        world.setGravity({0, 0, 0});
         world.setForceUpdateAllAabbs(false);
         for (int i = 0; i < count; ++i) {
             auto o = std::make_unique<btCollisionObject>();
@@ -137,16 +135,15 @@ struct FloorPhysics {
             world.addCollisionObject(o.get());
             balloons.push_back(std::move(o));
         }
-        btRigidBody::btRigidBodyConstructionInfo info(0, &pinMotion, &pinShape);
-        pin = std::make_unique<btRigidBody>(info);
-        pin->setCollisionFlags(pin->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        pin->setActivationState(DISABLE_DEACTIVATION);
+        pin.setCollisionShape(&pinShape);
+        pin.setCollisionFlags(pin.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        pin.setActivationState(DISABLE_DEACTIVATION);
         // As the game's filter has it, the pin meets the fixed balloons (Bullet would keep a
         // kinematic body, like a fixed one, out of pairs with fixed objects).
-        world.addRigidBody(pin.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(&pin, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
     ~FloorPhysics() {
-        world.removeRigidBody(pin.get());
+        world.removeCollisionObject(&pin);
         for (auto& o : balloons) world.removeCollisionObject(o.get());
     }
     btTransform Pose(int i) const {
@@ -159,12 +156,15 @@ struct FloorPhysics {
     void Step(float dt) {
         spin += c_Spin * dt;
         pinY -= 4 * dt;
-        pinMotion.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, pinY, 0)));
+        pin.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, pinY, 0)));
         for (size_t i = 0; i < balloons.size(); ++i) {
             balloons[i]->setWorldTransform(Pose(static_cast<int>(i)));
             world.updateSingleAabb(balloons[i].get());
         }
-        world.stepSimulation(dt, 0);
+        btDispatcherInfo& info = world.getDispatchInfo();
+        info.m_timeStep = dt;
+        info.m_stepCount = 0;
+        world.performDiscreteCollisionDetection();
     }
 };
 

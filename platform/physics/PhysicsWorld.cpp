@@ -870,7 +870,7 @@ struct PhysicsWorld::Impl {
                 body->setAngularVelocity(ToBt(rb.m_AngularVelocity));
             }
 
-        world.stepSimulation(dt, 0);
+        StepBullet(dt);
 
         moved.clear();
         for (ColliderProxy* pp : bodyProxies)
@@ -894,6 +894,21 @@ struct PhysicsWorld::Impl {
             writtenVersion[&rb] = t.Version();
         }
         ReportTriggers();
+    }
+
+    // Without a moving rigid body or a constraint, Bullet's dynamics (islands, the solver,
+    // integration) have nothing to do, yet walk every object in the world: the step is then the
+    // collision detection that Bullet's own step would run, set up as that step sets it up.
+    void StepBullet(float dt) {
+        if (world.getNonStaticRigidBodies().size() > 0 || world.getNumConstraints() > 0) {
+            world.stepSimulation(dt, 0);
+            return;
+        }
+        if (btFuzzyZero(dt)) return;  // the step Bullet would take is none
+        btDispatcherInfo& info = world.getDispatchInfo();
+        info.m_timeStep = dt;
+        info.m_stepCount = 0;
+        world.performDiscreteCollisionDetection();
     }
 
     void ReportTriggers() {

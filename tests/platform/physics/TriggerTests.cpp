@@ -110,6 +110,46 @@ TEST_F(TriggerTest, PairReportsAgainOnlyAfterItStoppedOverlapping) {
     EXPECT_EQ(Log(balloon).size(), 2u);
 }
 
+// Steps with a dynamic body in the world run Bullet's dynamics; steps without one run its
+// collision detection alone. A body far from the sweep, thrown in and taken out halfway, changes
+// no report and no frame a report comes in.
+TEST_F(TriggerTest, ADynamicBodyComingAndGoingChangesNoReport) {
+    auto sweep = [&](bool withBody) {
+        Entity* pin = MakePin({0, 1.5f, 0});
+        std::vector<Entity*> triggers;
+        for (int i = 0; i < 4; ++i) triggers.push_back(MakeTrigger("T" + std::to_string(i), {0, -1.0f * i, 0}));
+        Entity* body = nullptr;
+        float fallen = 0;
+        std::vector<std::string> reports;
+        for (int frame = 0; frame <= 120; ++frame) {
+            if (withBody && frame == 20) {
+                body = World().CreateEntity("Body");
+                body->GetTransform().SetPosition({50, 0, 0});
+                body->AddComponent<SphereCollider>()->SetRadius(0.2f);
+                body->AddComponent<Rigidbody>();
+            }
+            if (body && frame == 70) {
+                fallen = -body->GetTransform().Position().y;
+                World().Destroy(body);
+                body = nullptr;
+            }
+            pin->GetTransform().SetPosition({0, 1.5f - 5.0f * static_cast<float>(frame) / 120.0f, 0});
+            const size_t before = Log(pin).size();
+            Frames(1);
+            for (size_t k = before; k < Log(pin).size(); ++k) reports.push_back(std::to_string(frame) + ":" + Log(pin)[k]);
+        }
+        World().Destroy(pin);
+        for (Entity* t : triggers) World().Destroy(t);
+        Frames(1);
+        return std::pair{reports, fallen};
+    };
+    const auto [alone, unused] = sweep(false);
+    const auto [beside, fallen] = sweep(true);
+    EXPECT_EQ(alone.size(), 4u);
+    EXPECT_EQ(beside, alone);
+    EXPECT_GT(fallen, 1.0f) << "the body fell: its steps ran the dynamics";
+}
+
 // A collider in the broad phase that changes layer is filtered by its new layer from the next
 // step on, however little else changed, with the far margin off and on.
 TEST_F(TriggerTest, ALayerChangeReachesAColliderAlreadyInTheWorld) {
