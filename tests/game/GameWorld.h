@@ -7,12 +7,17 @@
 #include "essential/LevelManager.h"
 #include "essential/Score.h"
 #include "game/PinBehaviour.h"
+#include "kit/math/PseudoRandom.h"
 #include "tests/support/TestWorld.h"
 
 namespace Korvan::Testing {
 
 class GameWorld : public TestWorld {
 protected:
+    // The kit's own generators (spin directions, bomb placement, the end curve, the multipliers)
+    // seed from the clock unless given a replay seed: seeded like the engine's, every run of a
+    // test plays the same game, so a failure repeats.
+    GameWorld() { Common::PseudoRandom::SetReplaySeed(12345); }
     void Boot() {
         Content::ConfigureWorld(World(), {KORVAN_TEST_CONTENT_DIR});
         World().Boot();
