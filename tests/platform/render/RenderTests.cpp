@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
+
+#include <unistd.h>
 
 #include "platform/engine/Mesh.h"
 #include "platform/engine/Screen.h"
@@ -477,7 +480,10 @@ TEST_F(RenderTest, ScreenFollowsTheWindowSize) {
 TEST_F(RenderTest, SavePngWritesAPngAndNamesAFileItCannotWrite) {
     OrthoCamera();
     Draw();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "korvan_render_save_test.png";
+    // Named for this process: the file is read back and removed, and another suite's copy of this
+    // binary (another build, another checkout) may be doing the same at the same moment.
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvan_render_save_test_" + std::to_string(::getpid()) + ".png");
     Render::Renderer::Get().SavePng(path);
     std::ifstream in(path, std::ios::binary);
     char sig[8] = {};
