@@ -19,6 +19,7 @@ uint32_t TransformTween(Plug plug, Transform& transform, float duration) {
     auto& b = s.BindingAt(i);
     b.transform = Engine::Ref<Transform>(&transform);
     b.target = &transform;
+    b.targetBound = true;
     return i;
 }
 
@@ -47,6 +48,7 @@ uint32_t MaterialTween(Plug plug, const std::shared_ptr<Engine::Material>& mater
     auto& b = s.BindingAt(i);
     b.material = material;
     b.target = material.get();
+    b.targetBound = true;
     return i;
 }
 

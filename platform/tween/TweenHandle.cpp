@@ -125,6 +125,7 @@ void Tween::SetTargetAndLink(const void* target, const Engine::Object* link) {
         auto& c = s.CoreAt(i);
         auto& b = s.BindingAt(i);
         b.target = target;
+        b.targetBound = false;
         b.link.Reset(link);
         c.flags = static_cast<uint16_t>(link ? c.flags | TweenSystem::FLinked : c.flags & ~TweenSystem::FLinked);
     });

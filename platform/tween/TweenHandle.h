@@ -130,7 +130,9 @@ Tween To(std::function<Engine::Color()> getter, std::function<void(Engine::Color
 Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
 
 // Kills every tween (not inside a sequence) associated with `target`; with `complete`, each is
-// completed first. Returns how many were killed.
+// completed first. Returns how many were killed. A tween whose transform or material (or
+// SetTarget's engine object) is gone is associated with nothing: the address is then free for
+// another object.
 int KillTweensOf(const void* target, bool complete = false);
 // Tweens alive in the current world (top-level and inside sequences).
 int ActiveCount();

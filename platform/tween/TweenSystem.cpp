@@ -829,6 +829,14 @@ int TweenSystem::RunningCount() const {
     return n;
 }
 
+bool TweenSystem::TargetLives(uint32_t i) const {
+    const Core& c = CoreAt(i);
+    const Binding& b = BindingAt(i);
+    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
+    if (!b.targetBound) return true;
+    return c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired() : static_cast<bool>(b.transform);
+}
+
 int TweenSystem::KillTweensOf(const void* target, bool complete) {
     if (!target) return 0;
     for (size_t n = m_Sleepers.size(); n-- > 0;) {
@@ -838,7 +846,7 @@ int TweenSystem::KillTweensOf(const void* target, bool complete) {
     // Paused ones go back into the list for the walk below (the next pass takes them off again).
     for (size_t n = m_Paused.size(); n-- > 0;) {
         const uint32_t i = m_Paused[n];
-        if (BindingAt(i).target != target) continue;
+        if (BindingAt(i).target != target || !TargetLives(i)) continue;
         CoreAt(i).flags = static_cast<uint16_t>(CoreAt(i).flags & ~FOffList);
         DropPaused(i);
         bool walked = true;
@@ -850,7 +858,7 @@ int TweenSystem::KillTweensOf(const void* target, bool complete) {
     for (size_t n = 0; n < count; ++n) {
         const uint32_t i = m_Active[n];
         const Core& c = CoreAt(i);
-        if ((c.flags & FAlive) && !(c.flags & FNested) && BindingAt(i).target == target) {
+        if ((c.flags & FAlive) && !(c.flags & FNested) && BindingAt(i).target == target && TargetLives(i)) {
             Kill(i, complete);
             ++killed;
         }

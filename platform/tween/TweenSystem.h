@@ -130,6 +130,7 @@ public:
         std::string property;
         int index = 0;  // axis of an axis move, texture of a material offset
         const void* target = nullptr;
+        bool targetBound = false;  // `target` is the transform or material above (not one SetTarget gave)
         Engine::RefBase link;
         std::function<void()> onComplete;  // a sequence callback keeps its action here
         std::function<void()> onKill;
@@ -199,6 +200,10 @@ public:
     void SetOnComplete(uint32_t i, std::function<void()> fn);
     void SetFarAnchor(uint32_t i, const Engine::Transform& anchor, float reach);
     int KillTweensOf(const void* target, bool complete);
+    // The tween's target is still the object it was given. One that is gone leaves its address to
+    // whatever is made there next, which is not this tween's target: a paused or completed tween
+    // of a destroyed transform is never rendered again, so nothing has ended it yet.
+    bool TargetLives(uint32_t i) const;
     // Brings a sleeping tween's time up to date and back into the per-frame list; what every
     // access from outside the update does first. No-op for one that is awake.
     void Wake(uint32_t i);

@@ -100,6 +100,31 @@ TEST_F(TweenShortcuts, TransformTweensTargetTheirTransformAndDieWithIt) {
     EXPECT_EQ(Tw::KillTweensOf(&other->GetTransform()), 2);
 }
 
+// A paused or completed (kept) tween is not rendered, so it outlives the transform or material
+// it drives. The address it names is then free for the next object made there: killing that
+// object's tweens must not reach the old one. A target given by SetTarget still names it.
+TEST_F(TweenShortcuts, KillTweensOfNeverReachesATweenWhoseTargetIsGone) {
+    int kills = 0;
+    auto material = std::make_shared<Material>("Glow");
+    const void* oldMaterial = material.get();
+    const int tag = 0;
+    Tw::Tween paused = Tw::LocalMoveX(*transform, 5.0f, 1.0f).OnKill([&] { ++kills; });
+    Tw::Tween kept = Tw::Scale(*transform, 2.0f, 0.1f).SetAutoKill(false).OnKill([&] { ++kills; });
+    Tw::Tween glow = Tw::MaterialFloat(material, "_Outline", 1.0f, 0.1f).SetAutoKill(false).OnKill([&] { ++kills; });
+    Tw::Tween tagged = Tw::LocalRotateBy(*transform, {0, 0, 90}, 1.0f).SetTarget(&tag);
+    Frames(10);
+    paused.Pause();
+    tagged.Pause();
+    ASSERT_TRUE(kept.IsComplete() && glow.IsComplete());
+    Destroy(entity);
+    material.reset();
+    Frames(2);
+    EXPECT_EQ(Tw::KillTweensOf(transform), 0);
+    EXPECT_EQ(Tw::KillTweensOf(oldMaterial), 0);
+    EXPECT_EQ(kills, 0);
+    EXPECT_EQ(Tw::KillTweensOf(&tag), 1);
+}
+
 TEST_F(TweenShortcuts, ShakesReturnExactlyToTheirOriginAndStayWithinTheirStrength) {
     const Vector3 origin{1.5f, -2.0f, 0.25f};
     const Vector3 strength{0.1f, 0.1f, 0.3f};
