@@ -146,7 +146,7 @@ void TweenSystem::Sleep(uint32_t i) {
     }
     c.flags |= FAsleep;
     m_Dirty = true;
-    const bool material = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset;
+    const bool material = IsMaterialPlug(c.plug);
     const Engine::Transform* anchor = b.farAnchor.Get();
     if (m_SleeperAt.size() <= i) m_SleeperAt.resize(i + 1, c_None);
     m_SleeperAt[i] = static_cast<uint32_t>(m_Sleepers.size());
@@ -541,10 +541,7 @@ bool TweenSystem::RenderOrWait(uint32_t i) { return RenderOrWaitAt(i, CoreAt(i),
 
 bool TweenSystem::Wait(uint32_t i, Core& c, const Binding& b) {
     // Gone targets end the tween at the same frame as a write would find them gone.
-    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
-    const bool there = c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired()
-                                                                                       : static_cast<bool>(b.transform);
-    if (!there) return false;
+    if (!WrittenLives(c, b)) return false;
     c.flags |= FOwesWrite;
     if (c.loops < 0 && c.duration > 0.0f && (c.flags & c_RunMask) == c_RunBits) Sleep(i);
     return true;
@@ -829,12 +826,16 @@ int TweenSystem::RunningCount() const {
     return n;
 }
 
+bool TweenSystem::WrittenLives(const Core& c, const Binding& b) {
+    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
+    return IsMaterialPlug(c.plug) ? !b.material.expired() : static_cast<bool>(b.transform);
+}
+
 bool TweenSystem::TargetLives(uint32_t i) const {
     const Core& c = CoreAt(i);
     const Binding& b = BindingAt(i);
-    if ((c.flags & FLinked) && !b.link.GetObject()) return false;
-    if (!b.targetBound) return true;
-    return c.plug >= Plug::MaterialFloat && c.plug <= Plug::MaterialOffset ? !b.material.expired() : static_cast<bool>(b.transform);
+    if (!b.targetBound) return !(c.flags & FLinked) || b.link.GetObject();
+    return WrittenLives(c, b);
 }
 
 int TweenSystem::KillTweensOf(const void* target, bool complete) {

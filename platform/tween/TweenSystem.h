@@ -61,6 +61,8 @@ enum class Plug : uint8_t {
     ShakeRotation,
     Count  // not a kind: the number of kinds
 };
+inline bool IsMaterialPlug(Plug p) { return p >= Plug::MaterialFloat && p <= Plug::MaterialOffset; }
+
 
 class TweenSystem final : public Engine::WorldSystem {
 public:
@@ -241,6 +243,8 @@ private:
     bool AskFar(Binding& b, const Engine::Transform& anchor, uint64_t pose, double travel);
     // The rest of RenderOrWait for a tween that waits.
     bool Wait(uint32_t i, Core& c, const Binding& b);
+    // The linked object, and the transform or material a tween of those writes, are still there.
+    static bool WrittenLives(const Core& c, const Binding& b);
     void PayOwedWrite(uint32_t i);
     void RenderSequence(uint32_t i, bool fireInner);
     void SetChildTime(uint32_t child, float tau, bool forward, bool fireInner);
