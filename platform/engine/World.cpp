@@ -266,7 +266,8 @@ void World::SetParentInternal(Transform& child, Transform* parent) {
 
 // A clone's lists are sized from the original's up front: growing them one push at a time was
 // a third of the allocations of a balloon cluster's clone.
-Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created) {
+Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created,
+                         const Transform* copyRoot) {
     Entity* e = CreateEntity(original.m_Name, parent, original.m_Components.size());
     e->m_Tag = original.m_Tag;
     e->m_Layer = original.m_Layer;
@@ -289,10 +290,11 @@ Entity* World::CloneTree(const Entity& original, Transform* parent, CloneContext
         created.push_back(copy.get());
         e->Attach(std::move(copy), c->m_TypeSlot, c->m_Order, c->m_Hooks, c->m_Cloner);
     }
+    if (!copyRoot) copyRoot = &t;
     t.m_Children.reserve(ot.m_Children.size());
     for (const Transform* child : ot.m_Children) {
-        if (child->GetEntity().IsDestroyPending()) continue;
-        CloneTree(child->GetEntity(), &t, ctx, created);
+        if (child == copyRoot || child->GetEntity().IsDestroyPending()) continue;
+        CloneTree(child->GetEntity(), &t, ctx, created, copyRoot);
     }
     return e;
 }

@@ -256,7 +256,10 @@ private:
     void RefreshActive(Entity& e, bool parentActive, std::vector<Component*>& woken, std::vector<Component*>& slept);
     void WakeAll(std::vector<Component*>& components);
     Entity* CreateEntity(std::string name, Transform* parent, size_t componentCapacity);
-    Entity* CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created);
+    // `copyRoot` is the top of the copy being made (null at the top itself): a copy placed inside
+    // its original's tree is left out of the walk, so the original is copied as it was.
+    Entity* CloneTree(const Entity& original, Transform* parent, CloneContext& ctx, std::vector<Component*>& created,
+                      const Transform* copyRoot = nullptr);
     Entity* InstantiatePlaced(const Entity& original, Transform* parent, const std::function<void(Transform&)>& place);
     void SetSceneRecursive(Entity& e, int scene);
     std::vector<Ref<Component>> AwakeComponents() const;

@@ -185,3 +185,16 @@ TEST_F(TransformTest, InstantiatedCopyHasItsOwnWorldPose) {
     copyMid.SetLocalPosition({1, 2, 3});
     ExpectSamePose(*copyMid.GetChild(0), TwinOf(*copyMid.GetChild(0)));
 }
+
+TEST_F(TransformTest, CopyPlacedInsideItsOriginalCopiesTheOriginalAsItWas) {
+    Chain c = MakeChain();
+    Entity* copy = Instantiate(c.root->GetEntity(), c.leaf);  // walked the growing tree before
+    Transform& copyRoot = copy->GetTransform();
+    ASSERT_EQ(c.leaf->ChildCount(), 1);
+    EXPECT_EQ(c.leaf->GetChild(0), &copyRoot);
+    ASSERT_EQ(copyRoot.ChildCount(), 1);
+    Transform& copyLeaf = *copyRoot.GetChild(0)->GetChild(0);
+    EXPECT_EQ(copyLeaf.ChildCount(), 0);
+    EXPECT_EQ(copyLeaf.LocalPosition(), c.leaf->LocalPosition());
+    ExpectSamePose(copyLeaf, TwinOf(copyLeaf));
+}
