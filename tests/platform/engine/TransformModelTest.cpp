@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -22,7 +23,11 @@ using namespace Korvan::Engine;
 
 namespace {
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+// Bit for bit, so -0 and 0 differ; but any NaN is any other: a long run can blow a value up, and a
+// NaN's sign and payload follow the order the compiler put a commutative operation's operands in.
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (std::isnan(a) && std::isnan(b));
+}
 bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 bool SameBits(Quaternion a, Quaternion b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
@@ -51,9 +56,11 @@ class ForestModel {
 public:
     ForestModel(uint32_t seed, TransformWatch& watch, TransformWatch::Listener listener, std::function<void()> frame)
         : m_Seed(seed), m_Rng(seed), m_Watch(watch), m_Listener(listener), m_Frame(std::move(frame)) {}
+    // The forest goes at the end of a frame, with the trees already pending.
     ~ForestModel() {
-        for (size_t i = 0; i < m_Nodes.size(); ++i)
-            if (m_Nodes[i].state != Gone && m_Nodes[i].parent < 0) m_Nodes[i].t->GetEntity().GetWorld().DestroyImmediate(&m_Nodes[i].t->GetEntity());
+        for (const Node& n : m_Nodes)
+            if (n.state == Live && n.parent < 0) Destroy(&n.t->GetEntity());
+        m_Frame();
     }
 
     // Builds a forest and runs `steps` operations; the first failure, or empty.
@@ -61,19 +68,7 @@ public:
         m_Step = -1;
         m_Op.str("build");
         const int count = 10 + Below(16);
-        for (int i = 0; i < count && m_Failure.empty(); ++i) {
-            std::vector<int> parents{-1};
-            for (int j = 0; j < i; ++j)
-                if (Depth(j) < 5) parents.push_back(j);
-            const int parent = i < 2 ? -1 : parents[Below(static_cast<int>(parents.size()))];
-            const int n = Add(&Entity::Create("n" + std::to_string(m_Nodes.size()), parent < 0 ? nullptr : m_Nodes[parent].t)->GetTransform(), parent);
-            const Vector3 lp = RandomPosition(), ls = RandomScale();
-            const Quaternion lr = RandomRotation();
-            m_Nodes[n].t->SetLocalPose(lp, lr, ls);
-            m_Nodes[n].lp = lp;
-            m_Nodes[n].lr = lr.Normalized();
-            m_Nodes[n].ls = ls;
-        }
+        for (int i = 0; i < count; ++i) Grow();
         CheckAll();
         for (m_Step = 0; m_Step < steps && m_Failure.empty(); ++m_Step) {
             Operate();
@@ -98,8 +93,8 @@ private:
         State state = Live;
         bool seen = false;       // `version` was read
         bool localSeen = false;  // `localVersion` was read
-        bool moved = false;     // its chain changed since `version` was read
-        bool ownMoved = false;  // its locals or parent changed since `localVersion` was read
+        bool moved = false;      // its chain changed since `version` was read
+        bool ownMoved = false;   // its locals or parent changed since `localVersion` was read
         uint64_t version = 0;
         uint64_t localVersion = 0;
         bool armed = false;
@@ -153,6 +148,7 @@ private:
         m_Index[t] = static_cast<int>(m_Nodes.size()) - 1;
         return static_cast<int>(m_Nodes.size()) - 1;
     }
+    static std::string Name(int i) { return i < 0 ? std::string("null") : "n" + std::to_string(i); }
     int Depth(int i) const {
         int d = 0;
         for (int p = m_Nodes[i].parent; p >= 0; p = m_Nodes[p].parent) ++d;
@@ -247,10 +243,27 @@ private:
     }
 
     // --- operations ----------------------------------------------------------------------------
+    // A new entity under a node less than five deep, or a new root.
+    int Grow() {
+        std::vector<int> parents{-1};
+        for (int j : LiveNodes())
+            if (Depth(j) < 5) parents.push_back(j);
+        const int parent = parents[Below(static_cast<int>(parents.size()))];
+        Transform* under = parent < 0 ? nullptr : m_Nodes[parent].t;
+        const int n = Add(&Entity::Create("n" + std::to_string(m_Nodes.size()), under)->GetTransform(), parent);
+        const Vector3 lp = RandomPosition(), ls = RandomScale();
+        const Quaternion lr = RandomRotation();
+        m_Nodes[n].t->SetLocalPose(lp, lr, ls);
+        m_Nodes[n].lp = lp;
+        m_Nodes[n].lr = lr.Normalized();
+        m_Nodes[n].ls = ls;
+        return n;
+    }
     void Operate() {
         const int i = RandomNode();
         if (i < 0) {
-            m_Op.str("nothing left");
+            m_Op.str("");
+            m_Op << "grew n" << Grow() << " in an empty forest";
             return;
         }
         Node& n = m_Nodes[i];
@@ -367,6 +380,10 @@ private:
             case 15:
             case 16: Copy(i, op); break;
             case 17: {
+                if (LiveNodes().size() < 12) {  // keeps the forest from dying out in a long run
+                    op << "grew n" << Grow();
+                    break;
+                }
                 const bool now = Chance(60);
                 op << (now ? "DestroyImmediate" : "Destroy");
                 if (now) {
@@ -426,7 +443,7 @@ private:
             if (!InSubtree(j, i) && Depth(j) + 1 + height <= 7) parents.push_back(j);
         const int parent = parents[Below(static_cast<int>(parents.size()))];
         const bool stays = Chance(50);
-        op << "SetParent(" << (parent < 0 ? std::string("null") : "n" + std::to_string(parent)) << (stays ? ", stays)" : ", locals)");
+        op << "SetParent(" << Name(parent) << (stays ? ", stays)" : ", locals)");
         n.t->SetParent(parent < 0 ? nullptr : m_Nodes[parent].t, stays);
         if (parent == n.parent) return;  // no change
         if (stays) {
@@ -454,7 +471,7 @@ private:
         const int parent = parents[Below(static_cast<int>(parents.size()))];
         Transform* under = parent < 0 ? nullptr : m_Nodes[parent].t;
         const bool placed = Chance(40);
-        op << "Instantiate under " << (parent < 0 ? std::string("null") : "n" + std::to_string(parent));
+        op << "Instantiate under " << Name(parent);
         Entity* copy;
         const Vector3 p = RandomPosition();
         const Quaternion q = RandomRotation();
@@ -535,15 +552,17 @@ private:
         m_Failure = s.str();
     }
     template <class V>
-    void ExpectSame(int i, const char* what, V got, V want) {
-        if (!SameBits(got, want)) Fail(i, std::string(what) + " is " + Text(got) + ", fresh composition gives " + Text(want));
+    void ExpectSame(int i, const char* what, V got, V want, const char* source = "a fresh composition gives") {
+        if (!SameBits(got, want)) Fail(i, std::string(what) + " is " + Text(got) + ", " + source + " " + Text(want));
     }
     void ExpectVersion(int i, uint64_t v, const char* what) {
         Node& n = m_Nodes[i];
         if (n.seen && n.moved && v <= n.version)
-            Fail(i, std::string(what) + " " + std::to_string(v) + " did not rise from " + std::to_string(n.version) + " after a change up its chain");
+            Fail(i, std::string(what) + " " + std::to_string(v) + " did not rise from " + std::to_string(n.version) +
+                        " after a change up its chain");
         if (n.seen && !n.moved && v != n.version)
-            Fail(i, std::string(what) + " " + std::to_string(v) + " moved from " + std::to_string(n.version) + " with no change up its chain");
+            Fail(i, std::string(what) + " " + std::to_string(v) + " moved from " + std::to_string(n.version) +
+                        " with no change up its chain");
         n.version = v;
         n.moved = false;
         n.seen = true;
@@ -552,14 +571,14 @@ private:
         Node& n = m_Nodes[i];
         const Transform& t = *n.t;
         const Transform* parent = n.parent < 0 ? nullptr : m_Nodes[n.parent].t;
-        if (t.Parent() != parent) return Fail(i, "the parent is not n" + std::to_string(n.parent));
+        if (t.Parent() != parent) return Fail(i, "the parent is not " + Name(n.parent));
         const bool seen = n.localSeen;
-        ExpectSame(i, "LocalPosition", t.LocalPosition(), n.lp);
-        ExpectSame(i, "LocalRotation", t.LocalRotation(), n.lr);
-        ExpectSame(i, "LocalScale", t.LocalScale(), n.ls);
+        ExpectSame(i, "LocalPosition", t.LocalPosition(), n.lp, "the model has");
+        ExpectSame(i, "LocalRotation", t.LocalRotation(), n.lr, "the model has");
+        ExpectSame(i, "LocalScale", t.LocalScale(), n.ls, "the model has");
         // The items in a random order: each fills its own cache entry.
         int order[] = {0, 1, 2, 3};
-        std::shuffle(std::begin(order), std::end(order), m_Rng);
+        for (int k = 3; k > 0; --k) std::swap(order[k], order[Below(k + 1)]);
         for (int item : order) {
             if (item == 0) ExpectSame(i, "Position", t.Position(), WorldPosition(i));
             if (item == 1) ExpectSame(i, "Rotation", t.Rotation(), WorldRotation(i));
