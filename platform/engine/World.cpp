@@ -388,7 +388,27 @@ void World::Destroy(Object* o) {
 
 void World::DestroyImmediate(Object* o) {
     Destroy(o);
+    if (!o || !o->m_DestroyPending) return;
+    // Only `o` goes now (an entity with its tree, and what their handlers destroy): what was
+    // destroyed before it stays pending until the end of the frame, as its Refs were promised.
+    auto* root = dynamic_cast<Entity*>(o);
+    auto goesWith = [&](Object* x) {
+        if (x == o) return true;
+        if (!root) return false;
+        auto* e = dynamic_cast<Entity*>(x);
+        if (!e) e = static_cast<Component*>(x)->m_Entity;
+        for (const Transform* t = e ? &e->GetTransform() : nullptr; t; t = t->Parent())
+            if (t == root->m_Transform) return true;
+        return false;
+    };
+    std::vector<Object*> later;
+    std::erase_if(m_DestroyQueue, [&](Object* x) {
+        if (goesWith(x)) return false;
+        later.push_back(x);
+        return true;
+    });
     FlushDestroyed();
+    m_DestroyQueue.insert(m_DestroyQueue.begin(), later.begin(), later.end());
 }
 
 void World::FlushDestroyed() {

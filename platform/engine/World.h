@@ -155,6 +155,8 @@ public:
     void Destroy(Object* object);
     void Destroy(Entity* entity) { Destroy(static_cast<Object*>(entity)); }
     void Destroy(Component* component) { Destroy(static_cast<Object*>(component)); }
+    // Destroys now: the object (an entity with its tree) and whatever its handlers destroy. What
+    // was destroyed before stays pending until the end of the frame.
     void DestroyImmediate(Object* object);
     // Deep copy of an entity tree with its components' field values. Refs that point inside the
     // copied tree point at the copies; events and running routines are not copied.

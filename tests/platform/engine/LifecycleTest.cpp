@@ -129,6 +129,41 @@ TEST_F(LifecycleTest, DestroyingAParentAndItsChildInOneFrameIsSafe) {
     EXPECT_EQ(World().EntityCount(), 0u);
 }
 
+// What Destroy left pending stays usable until the frame ends, whatever is destroyed at once
+// meanwhile; what lies inside the tree destroyed at once goes with it.
+TEST_F(LifecycleTest, DestroyImmediateTakesItsTreeAndLeavesEarlierDestroysToTheFrameEnd) {
+    Entity* pending = Entity::Create("pending");
+    pending->AddComponent<Recorder>()->tag = "pending";
+    Entity* host = Entity::Create("host");
+    Ref<Recorder> component = host->AddComponent<Recorder>();
+    component->tag = "component";
+    Entity* now = Entity::Create("now");
+    Entity* inside = Entity::Create("inside", &now->GetTransform());
+    inside->AddComponent<Recorder>()->tag = "inside";
+    const Ref<Entity> pendingRef = pending, insideRef = inside, nowRef = now;
+    World().Destroy(pending);
+    World().Destroy(component.Get());
+    World().Destroy(inside);
+    g_Log.clear();
+
+    World().DestroyImmediate(now);
+    EXPECT_FALSE(nowRef);
+    EXPECT_FALSE(insideRef) << "pending inside the tree: it goes with it";
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"inside.OnDisable", "inside.OnDestroy"}));
+    ASSERT_TRUE(pendingRef);
+    ASSERT_TRUE(component);
+    EXPECT_TRUE(pendingRef->IsDestroyPending());
+    EXPECT_EQ(pendingRef->GetTransform().Parent(), nullptr);
+
+    World().DestroyImmediate(Entity::Create("another")->AddComponent<Plain>());
+    EXPECT_TRUE(pendingRef) << "a component destroyed at once takes only itself";
+    Frames(1);
+    EXPECT_FALSE(pendingRef);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"inside.OnDisable", "inside.OnDestroy", "pending.OnDisable", "pending.OnDestroy",
+                                             "component.OnDisable", "component.OnDestroy"}));
+}
+
 TEST_F(LifecycleTest, SceneLoadReplacesTheSceneButKeepsPersistentObjects) {
     World().SetBuildList({{"Main", [] { Entity::Create("keep"); }}, {"Level", [] { Entity::Create("level"); }}});
     World().Boot();

@@ -387,9 +387,9 @@ private:
                 const bool now = Chance(60);
                 op << (now ? "DestroyImmediate" : "Destroy");
                 if (now) {
-                    // The flush takes those pending from an earlier Destroy along.
+                    // Only the tree goes now; what an earlier Destroy left pending waits for the
+                    // frame's end.
                     for (int j : Subtree(i)) Forget(j);
-                    FlushPending();
                     t.GetEntity().GetWorld().DestroyImmediate(&t.GetEntity());
                 } else {
                     for (int j : Subtree(i)) m_Nodes[j].state = Pending;
