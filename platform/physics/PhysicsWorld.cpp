@@ -145,26 +145,60 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-bool RayAccepts(const btBroadphaseProxy* proxy, uint32_t layerMask, bool hitTriggers) {
+// A ray's segment as Bullet's broad phase tests it against a bound.
+struct RaySegment {
+    btVector3 from;
+    btVector3 inverse;
+    unsigned int signs[3];
+    btScalar length;
+    RaySegment(const btVector3& a, const btVector3& b) : from(a) {
+        const btVector3 direction = (b - a).normalized();
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            signs[i] = inverse[i] < 0;
+        }
+        length = direction.dot(b - a);
+    }
+    // Whether it crosses the object's bound where the object is, padded by the contact
+    // threshold as Bullet pads the bounds it updates.
+    bool Crosses(const btCollisionObject& object) const {
+        btVector3 bounds[2];
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), bounds[0], bounds[1]);
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        bounds[0] -= pad;
+        bounds[1] += pad;
+        btScalar entry = 0;
+        return btRayAabb2(from, inverse, signs, bounds, entry, 0, length);
+    }
+};
+
+// The broad phase hands a ray every object whose tree volume it crosses, and those volumes
+// are looser the more recently an object moved (Bullet widens a moving one's and shrinks it
+// to the bound once it rests); Bullet's convex ray test then counts some rays that pass close
+// by a box as hits. So the hits along an edge would depend on which colliders moved in the
+// last steps, or came back from parking: the object's bound where it is decides.
+bool RayAccepts(const btBroadphaseProxy* proxy, const RaySegment& segment, uint32_t layerMask, bool hitTriggers) {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const ColliderProxy* p = ProxyOf(object);
     if (!p) return false;
     if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask)) return false;
-    return hitTriggers || !p->trigger;
+    return (hitTriggers || !p->trigger) && segment.Crosses(*object);
 }
 
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayAccepts(proxy, layerMask, hitTriggers); }
+        : ClosestRayResultCallback(from, to), segment(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayAccepts(proxy, segment, layerMask, hitTriggers); }
+    RaySegment segment;
     uint32_t layerMask;
     bool hitTriggers;
 };
 
 struct EveryRay : btCollisionWorld::AllHitsRayResultCallback {
     EveryRay(const btVector3& from, const btVector3& to, uint32_t mask, bool triggers)
-        : AllHitsRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayAccepts(proxy, layerMask, hitTriggers); }
+        : AllHitsRayResultCallback(from, to), segment(from, to), layerMask(mask), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return RayAccepts(proxy, segment, layerMask, hitTriggers); }
+    RaySegment segment;
     uint32_t layerMask;
     bool hitTriggers;
 };
@@ -293,6 +327,11 @@ struct PhysicsWorld::Impl {
             world.addRigidBody(body, group, mask);
         else
             world.addCollisionObject(p.object.get(), group, mask);
+        // Bullet enters an object with its shape's bare bound and pads it by the contact
+        // threshold at each update after: padded at once, an object just entered (back from
+        // parking, or after a layer or matrix change) is found by rays and pairs within the
+        // bound that one moved there is found by.
+        world.updateSingleAabb(p.object.get());
         p.inWorld = true;
     }
 

@@ -569,5 +569,71 @@ TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {
     EXPECT_THROW(physics.SetFarMargin(-1), std::invalid_argument);
 }
 
+// Bullet's convex ray test counts some rays that pass close by a box as hits, and its broad
+// phase culls by volumes that are looser the more recently an object moved: a ray along the edge
+// of a box hits it or not by the box's pose alone, whether the box rests there, kept moving until
+// it got there, just came back from parking or just changed layer.
+TEST_F(TriggerTest, ARayAlongABoxsEdgeHitsItByItsPoseAlone) {
+    struct Ray {
+        Vector3 from, direction;
+    };
+    struct Box {
+        Vector3 size, euler;
+        std::vector<Ray> rays;
+    };
+    // Upright: rays down past the left face, from 3 hundredths outside to 1 inside, upright and
+    // leaning. Turned: rays that pass 2 to 7 hundredths outside its bound, which Bullet's test
+    // counts as hits.
+    Box upright{{0.67f, 0.23f, 0.35f}, {}, {}};
+    for (float lean : {0.0f, -0.012f})
+        for (int k = 0; k <= 40; ++k) upright.rays.push_back({{-0.365f + 0.001f * static_cast<float>(k), 0.5f, 0}, {lean, -1, 0}});
+    const Box turned{{0.48f, 0.46f, 0.34f},
+                     {234, 21, 76},
+                     {{{0.33697167f, 2, 0.150965363f}, {-0.00895456504f, -1, 0}},
+                      {{0.331118613f, 2, 0.162121236f}, {-0.015120795f, -1, 0}},
+                      {{0.295508504f, 2, 0.19198966f}, {0.01082954f, -1, 0}},
+                      {{0.322040796f, 2, 0.180966735f}, {-0.00121710263f, -1, 0}},
+                      {{0.5f, 2, 0}, {0, -1, 0}},
+                      {{0, 2, 0}, {0, -1, 0}}}};
+    enum class Before { Rests, Moved, Unparked, LayerChanged };
+    constexpr int c_Other = 11;
+    auto hits = [this](const Box& shape, Before before) {
+        auto& physics = World().System<PhysicsWorld>();
+        physics.SetFarMargin(before == Before::Unparked ? 1.0f : 0.0f);
+        Entity* pin = MakePin({0, 20, 0});
+        Entity* box = World().CreateEntity("Box");
+        box->SetLayer(c_Balloon);
+        box->GetTransform().SetRotation(Quaternion::Euler(shape.euler));
+        auto* c = box->AddComponent<BoxCollider>();
+        c->SetSize(shape.size);
+        c->SetIsTrigger(true);
+        for (int i = 10; i >= 0; --i) {
+            if (before == Before::Moved) box->GetTransform().SetPosition({0.01f * static_cast<float>(i), 0, 0});
+            Frames(1);
+        }
+        if (before == Before::LayerChanged) box->SetLayer(c_Other);
+        EXPECT_EQ(physics.ParkedCount(), before == Before::Unparked ? 1 : 0);
+        std::vector<float> distances;
+        for (const Ray& ray : shape.rays) {
+            const auto all = Physics::RaycastAll(ray.from, ray.direction, 4, Physics::c_AllLayers, QueryTriggerInteraction::Collide);
+            distances.push_back(all.empty() ? -1 : all.front().distance);
+        }
+        World().Destroy(pin);
+        World().Destroy(box);
+        Frames(1);
+        return distances;
+    };
+    for (const Box& shape : {upright, turned}) {
+        SCOPED_TRACE(shape.rays.size());
+        const auto rests = hits(shape, Before::Rests);
+        const auto misses = std::count(rests.begin(), rests.end(), -1.0f);
+        EXPECT_TRUE(misses > 0 && misses < static_cast<std::ptrdiff_t>(rests.size())) << "the rays cross the edge";
+        for (Before before : {Before::Moved, Before::Unparked, Before::LayerChanged}) {
+            SCOPED_TRACE(static_cast<int>(before));
+            EXPECT_EQ(hits(shape, before), rests);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Korvan::Engine
