@@ -203,6 +203,26 @@ struct EveryRay : btCollisionWorld::AllHitsRayResultCallback {
     bool hitTriggers;
 };
 
+// Bullet solves an island's contacts one after another in the order its dispatcher holds their
+// manifolds, the order in which the broad phase happened to pair them: the same contacts give
+// another bounce when the broad phase holds other objects (parked colliders, or ones that came
+// and went). Solved in the order of their colliders, a bounce depends on the contacts alone.
+struct OrderedSolver : btSequentialImpulseConstraintSolver {
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                        btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+                        btIDebugDraw* debugDrawer, btDispatcher* dispatcher) override {
+        const auto key = [](const btPersistentManifold* m) {
+            const ColliderProxy* a = ProxyOf(m->getBody0());
+            const ColliderProxy* b = ProxyOf(m->getBody1());
+            return PairKey(a ? a->id : 0, b ? b->id : 0);
+        };
+        std::sort(manifolds, manifolds + numManifolds,
+                  [&](const btPersistentManifold* x, const btPersistentManifold* y) { return key(x) < key(y); });
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds, constraints,
+                                                               numConstraints, info, debugDrawer, dispatcher);
+    }
+};
+
 // Bullet's default pools hold 4,096 contact manifolds and collision algorithms, and its
 // allocator clears what it hands out: megabytes written for every world. Past a pool Bullet
 // allocates each one from the heap, so the size changes no result. A level meets a few at once
@@ -222,7 +242,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    OrderedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 

@@ -556,6 +556,45 @@ TEST_F(TriggerTest, FarMarginWakesAColliderOnASpinningParentWhateverBringsItNear
         }
 }
 
+// A body that lands on two solid colliders at once is pushed off both in an order that does not
+// depend on what else the broad phase holds (the column beside them parked or not): with the far
+// margin it bounces, bit for bit, as without it.
+TEST_F(TriggerTest, FarMarginKeepsTheBounceOfABodyOnTwoCollidersAtOnce) {
+    auto bounce = [this](float margin, int beside) {
+        World().System<PhysicsWorld>().SetFarMargin(margin);
+        std::vector<Entity*> made;
+        auto solid = [&](Vector3 at, float radius) {
+            Entity* e = World().CreateEntity("Solid");
+            e->GetTransform().SetPosition(at);
+            e->AddComponent<SphereCollider>()->SetRadius(radius);
+            made.push_back(e);
+        };
+        for (int i = 0; i < beside; ++i) solid({1.5f * static_cast<float>(i % 7) - 4.5f, -3.0f - 1.2f * static_cast<float>(i), 0}, 0.3f);
+        solid({-0.25f, 0, 0}, 0.2f);
+        solid({0.25f, 0, 0.05f}, 0.2f);
+        Frames(2);
+        Entity* body = World().CreateEntity("Body");
+        body->GetTransform().SetPosition({0.02f, 0.3f, 0});
+        body->AddComponent<SphereCollider>()->SetRadius(0.2f);
+        body->AddComponent<Rigidbody>();
+        made.push_back(body);
+        std::vector<Vector3> path;
+        for (int i = 0; i < 20; ++i) {
+            Frames(1);
+            path.push_back(body->GetTransform().Position());
+        }
+        for (Entity* e : made) World().Destroy(e);
+        Frames(1);
+        return path;
+    };
+    for (int beside : {0, 3, 8, 20, 40}) {
+        SCOPED_TRACE(beside);
+        const auto without = bounce(0, beside);
+        EXPECT_GT(std::fabs(without.back().x - 0.02f), 0.01f) << "pushed sideways off the two";
+        EXPECT_EQ(bounce(1, beside), without);
+    }
+}
+
 TEST_F(TriggerTest, FarMarginStillLetsRaysHitWhatIsParked) {
     auto& physics = World().System<PhysicsWorld>();
     physics.SetFarMargin(1);
