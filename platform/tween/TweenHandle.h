@@ -58,8 +58,9 @@ public:
     // `anchor` (all that the tween moves or shows) is far from the world's focus
     // (Engine::Focus): its time runs on, but it writes nothing until the sphere comes near, and
     // then the very value it would have written. Pausing or killing it first writes what it
-    // owes. While it waits, its target keeps the value of the last write, so everything that
-    // reads the target exactly must lie within the focus. Other kinds throw
+    // owes, over any write made to that value from outside since its last pass. While it waits,
+    // its target keeps the value of the last write, so everything that reads or writes the
+    // target exactly must lie within the focus. Other kinds throw
     // ArgumentException; inside a sequence a tween always writes.
     Tween& SetFarAnchor(const Engine::Transform& anchor, float reach);
     // Runs once each time the tween reaches its end (after the last loop).
