@@ -44,6 +44,7 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     AbsorbTransformMove();
     m_AnchoredPosition = v;
+    m_PositionSet = true;
     Edited();
 }
 
@@ -86,17 +87,24 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 void RectTransform::ApplyLayout() {
-    AbsorbTransformMove();
     Vector2 parentSize, parentPivot;
     ParentRect(GetTransform(), parentSize, parentPivot);
     const Vector2 parentMin = -Mul(parentPivot, parentSize);
     const Vector2 anchor = m_AnchorMin + Mul(m_AnchorMax - m_AnchorMin, m_Pivot);
-    const Vector2 p = parentMin + Mul(parentSize, anchor) + m_AnchoredPosition;
+    const Vector2 anchorPoint = parentMin + Mul(parentSize, anchor);
+    // Still in place: the Transform is where it was put or where a move of it since took it.
+    // Taking the move in and adding it back would round, and put the element a bit off the
+    // place a layout that skipped (nothing it reads had changed) leaves it at.
+    if (m_Placed && !m_PositionSet && anchorPoint == m_PlacedAnchor) return;
+    AbsorbTransformMove();
+    const Vector2 p = anchorPoint + m_AnchoredPosition;
     Transform& t = GetTransform();
     const Vector3 lp = t.LocalPosition();
     if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
     m_Placed = true;
     m_PlacedPosition = p;
+    m_PlacedAnchor = anchorPoint;
+    m_PositionSet = false;
 }
 
 }  // namespace Korvan::Engine

@@ -60,6 +60,8 @@ private:
     Vector2 m_SizeDelta{100.0f, 100.0f};
     mutable bool m_Placed = false;       // ApplyLayout has written the Transform
     mutable Vector2 m_PlacedPosition;    // the local x, y it wrote
+    Vector2 m_PlacedAnchor;              // the anchor point (in the parent's space) it placed from
+    bool m_PositionSet = false;          // anchoredPosition set since then
 };
 
 }  // namespace Korvan::Engine

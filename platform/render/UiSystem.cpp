@@ -139,6 +139,8 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
             canvas.m_Size = {r.width, r.height};
         }
     } else {
+        // Placed in world values, so a move of anything above it moves it off its place too.
+        for (Transform* above = t.Parent(); above; above = above->Parent()) above->WatchForLayout();
         const auto* scaler = canvas.GetEntity().GetComponent<CanvasScaler>();
         const float s = scaler && scaler->Enabled() ? scaler->ScaleFor(screen, Screen::dpi()) : 1.0f;
         canvas.m_ScaleFactor = s > 0 ? s : 1.0f;
@@ -170,8 +172,9 @@ void UiSystem::LayoutChildren(Transform& parent) {
     for (Transform* child : parent.Children()) {
         Entity& e = child->GetEntity();
         if (!e.ActiveInHierarchy()) continue;
-        // An element's own transform needs no watching: ApplyLayout takes a move of it into the
-        // anchored position and writes the very place it is at.
+        // An element's own transform needs no watching: ApplyLayout leaves a moved element where
+        // the move took it until something it places from changes, and then takes the move into
+        // the anchored position.
         if (auto* rt = e.GetComponent<RectTransform>()) rt->ApplyLayout();
         LayoutChildren(*child);
     }

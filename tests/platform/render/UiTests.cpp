@@ -273,7 +273,22 @@ TEST_F(UiTest, ALayoutAfterAnyChangeItReadsPlacesAsAFullLayoutDoes) {
         {"rectangle edited", nullptr, [](const Scene& s) { s.child->SetSizeDelta({80, 30}); }},
         {"offset edited", nullptr, [](const Scene& s) { s.child->SetOffsetMin({-90, 0}); }},
         {"transform moved, as a tween does", nullptr, [](const Scene& s) { s.panel->GetTransform().SetLocalPosition({40, -30, 0}); }},
+        // Taking the move into the anchored position and adding it back rounds: -244.600006
+        // would come back as -244.599991.
+        {"transform moved by an amount that rounds", [](const Scene& s) { s.panel->SetAnchoredPosition({0.3f, 0}); },
+         [](const Scene& s) {
+             Transform& t = s.panel->GetTransform();
+             t.SetLocalPosition(t.LocalPosition() + Vector3{25.1f, 0, 0});
+         }},
         {"canvas moved", nullptr, [](const Scene& s) { s.canvas->GetTransform().SetPosition({0, 0, 0}); }, true},
+        {"canvas's parent moved", [](const Scene& s) { s.canvas->GetTransform().SetParent(&s.rig->GetTransform()); },
+         [](const Scene& s) { s.rig->GetTransform().SetPosition({0, 4, 0}); }, true},
+        {"canvas's grandparent turned",
+         [](const Scene& s) {
+             Entity* holder = Entity::Create("Holder", &s.rig->GetTransform());
+             s.canvas->GetTransform().SetParent(&holder->GetTransform());
+         },
+         [](const Scene& s) { s.rig->GetTransform().SetEulerAngles({0, 0, 10}); }, true},
         {"scaler setting", nullptr, [](const Scene& s) { s.scaler->SetReferenceResolution({1080, 1920}); }},
         {"scaler switched off", nullptr, [](const Scene& s) { s.scaler->SetEnabled(false); }},
         {"element added", nullptr,
