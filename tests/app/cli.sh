@@ -43,11 +43,17 @@ done
 expect_refusal '--at: must be 0 to 3600 seconds of game time (one hour), not "3601"' screenshot --at 3601 --out "$tmp/late.png"
 if SDL_VIDEODRIVER=offscreen "$korvan" screenshot --level 1 --at 0.1 --out "$tmp/probe.png" >/dev/null 2>&1; then
     for sig in INT TERM; do
-        # An hour of the bot playing: seconds of work, so the signal comes in the middle of it.
+        # An hour of the bot playing is about a second of work on a fast machine: the signal goes
+        # as soon as the run catches both (it sets its handlers before the window opens), so it
+        # comes in the middle of that work however fast the machine is.
         SDL_VIDEODRIVER=offscreen "$korvan" screenshot --level 1 --at 3600 --bot --no-ads --out "$tmp/stopped.png" >"$tmp/stop.txt" 2>&1 &
         pid=$!
-        sleep 1
-        kill -0 $pid 2>/dev/null || fail "the hour-long screenshot ended within a second: $(cat "$tmp/stop.txt")"
+        for _ in $(seq 200); do
+            caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+            [ -n "$caught" ] && (((16#$caught >> 1) & (16#$caught >> 14) & 1)) && break
+            sleep 0.05
+        done
+        kill -0 $pid 2>/dev/null || fail "the hour-long screenshot ended before it was signalled: $(cat "$tmp/stop.txt")"
         kill -$sig $pid
         for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
         kill -0 $pid 2>/dev/null && { kill -KILL $pid; fail "SIG$sig did not stop the screenshot within 5 s"; }
