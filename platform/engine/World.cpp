@@ -260,6 +260,11 @@ void World::SetParentInternal(Transform& child, Transform* parent) {
             SetSceneRecursive(e, scene);
         }
     }
+    // Pending because a tree it has left was destroyed: it goes at the frame's end on its own
+    // (unless it joined another pending tree, which takes it along).
+    if (e.m_DestroyPending && !(parent && parent->GetEntity().m_DestroyPending) &&
+        std::find(m_DestroyQueue.begin(), m_DestroyQueue.end(), static_cast<Object*>(&e)) == m_DestroyQueue.end())
+        m_DestroyQueue.push_back(&e);
     for (auto& system : m_Systems) system->OnParentChanged(child);
     OnActiveChanged(e);
 }
@@ -428,6 +433,16 @@ void World::FlushDestroyed() {
                 Entity* x = stack.back();
                 stack.pop_back();
                 tree.push_back(x);
+                // What joined the tree since the Destroy call (a component added, an entity made
+                // or moved under it) goes with it: pending like the rest, so the lists below let
+                // go of it before it is deleted.
+                x->m_DestroyPending = true;
+                x->ForgetLookup();
+                for (auto& c : x->m_Components)
+                    if (c) {
+                        c->m_DestroyPending = true;
+                        c->m_Runs = false;
+                    }
                 for (auto it = x->m_Transform->m_Children.rbegin(); it != x->m_Transform->m_Children.rend(); ++it)
                     stack.push_back(&(*it)->GetEntity());
             }
@@ -496,13 +511,16 @@ void World::FlushDestroyed() {
         for (size_t i = 0; i < v.size(); ++i) v[i]->m_IndexInEntity = i;
         e->m_ComponentHoles = 0;
     }
-    bool rootsGo = false;
-    for (Entity* e : entities) rootsGo |= e->m_Transform->m_Parent == nullptr;
-    if (rootsGo) {
+    // Only the roots that go in this flush: a DestroyImmediate leaves earlier pending roots in
+    // their scene until the frame's end.
+    std::vector<Entity*> goingRoots;
+    for (Entity* e : entities)
+        if (e->m_Transform->m_Parent == nullptr) goingRoots.push_back(e);
+    if (!goingRoots.empty()) {
+        std::sort(goingRoots.begin(), goingRoots.end());
         // One pass per scene rather than one search per root: a scene unload removes thousands.
         for (auto& scene : m_Scenes)
-            scene.roots.erase(std::remove_if(scene.roots.begin(), scene.roots.end(), [](Entity* r) { return r->m_DestroyPending; }),
-                              scene.roots.end());
+            std::erase_if(scene.roots, [&](Entity* r) { return std::binary_search(goingRoots.begin(), goingRoots.end(), r); });
     }
     for (Entity* e : entities) {
         Transform& t = *e->m_Transform;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -260,4 +262,54 @@ TEST_F(LifecycleTest, AHostThatLosesComponentsFrameAfterFrameClosesItsHoles) {
     size_t live = 0;
     for (const auto& c : host->Components()) live += c ? 1 : 0;
     EXPECT_EQ(live, before - 6);
+}
+
+// Whatever joins a destroyed tree before the frame ends goes with it, and the lists that call
+// updates let go of it first; what leaves the tree still goes, on its own.
+TEST_F(LifecycleTest, WhatJoinsOrLeavesADestroyedTreeInItsFrameGoesAtTheFrameEnd) {
+    const std::vector<std::pair<const char*, std::function<Ref<Entity>(Entity& doomed)>>> joins = {
+        {"a component added", [](Entity& doomed) { doomed.AddComponent<Recorder>(); return Ref<Entity>(&doomed); }},
+        {"a child made", [](Entity& doomed) {
+             Entity* child = Entity::Create("joined", &doomed.GetTransform());
+             child->AddComponent<Recorder>();
+             return Ref<Entity>(child);
+         }},
+        {"an entity moved in", [](Entity& doomed) {
+             Entity* other = Entity::Create("moved");
+             other->AddComponent<Recorder>();
+             other->GetTransform().SetParent(&doomed.GetTransform());
+             return Ref<Entity>(other);
+         }},
+    };
+    for (const auto& [what, join] : joins) {
+        SCOPED_TRACE(what);
+        Entity* doomed = Entity::Create("doomed");
+        World().Destroy(doomed);
+        const Ref<Entity> joined = join(*doomed);
+        Frames(1);
+        EXPECT_FALSE(joined);
+        EXPECT_EQ(World().RunningUpdaterCount(), 0u);
+        Frames(1);  // the update lists hold nothing freed
+        EXPECT_EQ(World().EntityCount(), 0u);
+    }
+    // Pending with its parent's tree, then moved out of it before the frame ends.
+    Entity* parent = Entity::Create("parent");
+    Entity* child = Entity::Create("child", &parent->GetTransform());
+    const Ref<Entity> left = child;
+    World().Destroy(parent);
+    child->GetTransform().SetParent(nullptr);
+    Frames(1);
+    EXPECT_FALSE(left) << "still pending after the frame's end";
+    EXPECT_EQ(World().EntityCount(), 0u);
+}
+
+// A DestroyImmediate takes its own roots out of the scene, not the earlier pending ones.
+TEST_F(LifecycleTest, DestroyImmediateLeavesEarlierPendingRootsInTheirScene) {
+    Entity* pending = Entity::Create("pending");
+    Entity* now = Entity::Create("now");
+    World().Destroy(pending);
+    World().DestroyImmediate(now);
+    EXPECT_EQ(World().RootEntities(World().ActiveSceneHandle()), std::vector<Entity*>{pending});
+    Frames(1);
+    EXPECT_TRUE(World().RootEntities(World().ActiveSceneHandle()).empty());
 }
