@@ -522,11 +522,15 @@ void World::FlushDestroyed() {
         for (auto& scene : m_Scenes)
             std::erase_if(scene.roots, [&](Entity* r) { return std::binary_search(goingRoots.begin(), goingRoots.end(), r); });
     }
+    // An entity below another pending one goes with that one's tree. The tops are picked before
+    // any tree goes: a queued entity may lie in a tree queued before it (moved there after its
+    // Destroy), and is freed with that tree.
+    std::erase_if(entities, [](const Entity* e) {
+        const Transform* parent = e->m_Transform->m_Parent;
+        return parent && parent->GetEntity().m_DestroyPending;
+    });
     for (Entity* e : entities) {
-        Transform& t = *e->m_Transform;
-        // An entity below another pending one goes with that one's tree.
-        if (t.m_Parent && t.m_Parent->GetEntity().m_DestroyPending) continue;
-        if (t.m_Parent) t.DetachFromParent();
+        e->m_Transform->DetachFromParent();
         DestroyEntityTree(*e);
     }
 }

@@ -151,7 +151,9 @@ public:
     static constexpr int c_TemplateScene = -2;
     // The roots of the template trees, in order of creation.
     std::vector<Entity*> TemplateRoots() const;
-    // Destroys at the end of the frame (Refs stay valid until then).
+    // Destroys at the end of the frame (Refs stay valid until then). An entity's tree is pending
+    // from the call on and goes whole, with what joins it meanwhile; an entity moved out of it
+    // still goes.
     void Destroy(Object* object);
     void Destroy(Entity* entity) { Destroy(static_cast<Object*>(entity)); }
     void Destroy(Component* component) { Destroy(static_cast<Object*>(component)); }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -104,16 +105,11 @@ std::vector<T*> AllInScenes(const World& world, bool includeInactive) {
 class LookupModel {
 public:
     LookupModel(uint32_t seed, World& world, std::function<void()> frame) : m_Seed(seed), m_Rng(seed), m_World(world), m_Frame(std::move(frame)) {}
-    ~LookupModel() {
-        for (const Node& n : m_Nodes)
-            if (n.state != Gone && n.parent < 0) m_World.Destroy(n.e);
-        m_Frame();
-    }
-
     // Builds a forest and runs `steps` operations; the first failure, or empty.
     std::string Run(int steps) {
         m_Step = -1;
-        m_Op.str("build");
+        m_Op.str("");
+        m_Op << "build: ";
         const int count = 6 + Below(10);
         for (int i = 0; i < count; ++i) Create();
         for (int i = 0; i < 2 * count; ++i) Add(RandomNode(false), Below(c_Kinds));
@@ -124,9 +120,9 @@ public:
             if (!m_Failure.empty()) break;
             const int asks = Below(4);
             for (int a = 0; a < asks && m_Failure.empty(); ++a) Ask();
-            if (m_Step % 8 == 7) CheckStructure();
+            // After every step, so that a failure names the step that caused it.
+            CheckStructure();
         }
-        if (m_Failure.empty()) CheckStructure();
         return m_Failure;
     }
 
@@ -309,9 +305,10 @@ private:
         }
     }
 
-    // Destroy: pending from the call on, gone at the frame's end. DestroyImmediate: what of the
-    // queue lies in the object (the object itself, or inside its tree) goes now, except what
-    // still lies in a pending tree that does not go now: that goes with its tree.
+    // Destroy: pending from the call on (an entity with its tree), gone at the frame's end with
+    // its tree as it is then. DestroyImmediate: what of the queue lies in the object (the object
+    // itself, or inside its tree) goes now, except what still lies in a pending tree that does
+    // not go now: that goes with its tree.
     void DestroyComp(int c, bool immediate) {
         m_Op << (immediate ? "destroy-immediate " : "destroy ") << CompName(c) << "; ";
         Component* p = m_Comps[c].c;
@@ -345,6 +342,10 @@ private:
         std::vector<Queued> now, later;
         for (const Queued& q : m_Queue) (goes(q) ? now : later).push_back(q);
         m_Queue = later;
+        // The flush reaches the trees of what it takes: pending from now on, also what joined them
+        // since and what stays for the pending tree it lies in.
+        for (const Queued& q : now)
+            if (q.entity) MarkNodePending(q.index);
         std::vector<int> nodes, comps;
         for (const Queued& q : now) {
             if (q.entity) {
@@ -429,6 +430,9 @@ private:
             m_Nodes[parent].children.push_back(n);
         else
             m_Roots.push_back(n);
+        // Pending with a tree it has now left: it goes on its own, as if destroyed itself.
+        const bool queued = std::any_of(m_Queue.begin(), m_Queue.end(), [&](const Queued& q) { return q.entity && q.index == n; });
+        if (node.state == Pending && !(parent >= 0 && m_Nodes[parent].state == Pending) && !queued) m_Queue.push_back({true, n});
     }
 
     // The copy takes what of the original is not pending: its components in order, its children
@@ -641,10 +645,10 @@ using ComponentLookupModelTest = Korvan::Testing::TestWorld;
 
 // Each seed plays in a world of its own, so a fault that one leaves behind cannot show in another.
 TEST_F(ComponentLookupModelTest, LookupsAndUpdatesMatchAPlainWalkThroughRandomChanges) {
-    for (uint32_t seed : {1u, 2u, 3u, 42u, 777u, 31337u}) {
+    for (uint32_t seed : {1u, 2u, 3u, 42u, 777u, 3912u, 31337u, 65537u}) {
         Korvan::Engine::World own;
         LookupModel model(seed, own, [&own] { own.StepFrames(1, c_Frame); });
-        EXPECT_EQ(model.Run(400), "");
+        EXPECT_EQ(model.Run(600), "");
     }
 }
 

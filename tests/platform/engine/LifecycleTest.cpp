@@ -280,6 +280,13 @@ TEST_F(LifecycleTest, WhatJoinsOrLeavesADestroyedTreeInItsFrameGoesAtTheFrameEnd
              other->GetTransform().SetParent(&doomed.GetTransform());
              return Ref<Entity>(other);
          }},
+        {"a destroyed entity moved in", [](Entity& doomed) {
+             Entity* other = Entity::Create("moved");
+             other->AddComponent<Recorder>();
+             doomed.GetWorld().Destroy(other);
+             other->GetTransform().SetParent(&doomed.GetTransform());
+             return Ref<Entity>(other);
+         }},
     };
     for (const auto& [what, join] : joins) {
         SCOPED_TRACE(what);
