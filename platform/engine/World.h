@@ -161,7 +161,8 @@ public:
     // was destroyed before stays pending until the end of the frame.
     void DestroyImmediate(Object* object);
     // Deep copy of an entity tree with its components' field values. Refs that point inside the
-    // copied tree point at the copies; events and running routines are not copied.
+    // copied tree point at the copies; events and running routines are not copied. What is pending
+    // destruction is left out, so a Ref to it keeps the original (and is null once it has gone).
     Entity* Instantiate(const Entity& original, Transform* parent = nullptr);
     Entity* Instantiate(const Entity& original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 

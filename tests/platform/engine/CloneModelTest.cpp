@@ -1,6 +1,6 @@
 // Instantiate under a random sequence of copies (at the root, under a parent inside or outside the
-// original, at a pose; of whole trees, of subtrees and of copies), rewiring, activation, destruction
-// of components and trees (at the frame's end and at once) and frames. The test keeps every object
+// original, at a pose; of whole trees, of subtrees and of copies), rewiring, activation, moves,
+// destruction of components and trees (at the frame's end and at once) and frames. The test keeps every object
 // under an id and every Ref field of every component as the id it should reach. A copy must have
 // its original's shape (names, children and components in order, types, active flags, local
 // positions; pending parts left out), no event handlers, and sit where it was put. After each step
@@ -124,8 +124,10 @@ public:
             DestroySome(false);
         else if (op < 73)
             DestroySome(true);
-        else if (op < 80)
+        else if (op < 76)
             ToggleActive();
+        else if (op < 84)
+            Move();
         else
             Frame();
         if (!Failed()) CheckAll();
@@ -440,6 +442,28 @@ private:
             m_Ids.erase(k.object);
             k.object = nullptr;
         }
+    }
+
+    // Re-parents an entity (pending ones too: they still go at the frame's end) under one not
+    // pending, or to the root, or moves it among its siblings.
+    void Move() {
+        m_Op = "move";
+        const std::vector<int> all = Alive({KEntity});
+        if (all.empty()) return;
+        Entity& e = EntityOf(all[static_cast<size_t>(Pick(0, static_cast<int>(all.size()) - 1))]);
+        if (Chance(30)) {
+            const int index = Pick(0, 3);
+            m_Op = "move " + Describe(IdOf(&e)) + " to sibling index " + std::to_string(index);
+            return e.GetTransform().SetSiblingIndex(index);
+        }
+        std::vector<int> below;
+        TreeIds(e, below);
+        std::vector<int> pool;
+        for (int id : all)
+            if (std::find(below.begin(), below.end(), id) == below.end()) pool.push_back(id);
+        Entity* p = Chance(20) ? nullptr : SomeEntity(pool);
+        m_Op = "move " + Describe(IdOf(&e)) + " under " + (p ? Describe(IdOf(p)) : std::string("the root"));
+        e.GetTransform().SetParent(p ? &p->GetTransform() : nullptr, Chance(50));
     }
 
     void ToggleActive() {
