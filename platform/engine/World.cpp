@@ -27,7 +27,7 @@ void CallEach(const std::vector<Component*>& list, F call) {
     Component* const* items = list.data();
     for (size_t i = 0; i < n; ++i) {
         Component* c = items[i];
-        if (!c->IsRunning()) continue;
+        if (!c || !c->IsRunning()) continue;  // a hole: destroyed at once during this loop
         try {
             call(c);
         } catch (...) {
@@ -478,7 +478,17 @@ void World::FlushDestroyed() {
         auto drop = [](std::vector<Component*>& v) {
             v.erase(std::remove_if(v.begin(), v.end(), [](Component* c) { return c == nullptr || c->m_DestroyPending; }), v.end());
         };
-        drop(m_Updaters[k]);
+        if (m_UpdateLoops > 0) {
+            // An update loop walks these lists (a DestroyImmediate from an update): what goes
+            // leaves a hole in its place, closed when the loop is over.
+            for (Component*& c : m_Updaters[k])
+                if (c && c->m_DestroyPending) {
+                    c = nullptr;
+                    m_UpdaterHoles[k] = true;
+                }
+        } else {
+            drop(m_Updaters[k]);
+        }
         drop(m_NewUpdaters[k]);
     }
     m_WakeBatch.erase(std::remove_if(m_WakeBatch.begin(), m_WakeBatch.end(), [](Component* c) { return c->m_DestroyPending; }),
@@ -688,7 +698,7 @@ void World::RunStarts() {
 size_t World::RunningUpdaterCount() const {
     size_t n = 0;
     for (int slot = 0; slot < 3; ++slot) {
-        for (const Component* c : m_Updaters[slot]) n += c->IsRunning() ? 1 : 0;
+        for (const Component* c : m_Updaters[slot]) n += c && c->IsRunning() ? 1 : 0;
         for (const Component* c : m_NewUpdaters[slot]) n += c->IsRunning() ? 1 : 0;
     }
     return n;
@@ -706,11 +716,18 @@ void World::RunUpdates(int slot) {
         list.swap(merged);
         fresh.clear();
     }
+    ++m_UpdateLoops;
     switch (slot) {
         case 0: CallEach(list, [](Component* c) { c->Update(); }); break;
         case 1: CallEach(list, [](Component* c) { c->LateUpdate(); }); break;
         default: CallEach(list, [](Component* c) { c->FixedUpdate(); }); break;
     }
+    if (--m_UpdateLoops > 0) return;
+    for (int k = 0; k < 3; ++k)
+        if (m_UpdaterHoles[k]) {
+            std::erase(m_Updaters[k], nullptr);
+            m_UpdaterHoles[k] = false;
+        }
 }
 
 // --- Frames -------------------------------------------------------------------------------------

@@ -360,6 +360,7 @@ private:
     std::vector<Component*> m_Updaters[3];
     std::vector<Component*> m_NewUpdaters[3];
     bool m_UpdaterHoles[3] = {false, false, false};
+    int m_UpdateLoops = 0;  // update loops running now: a flush meanwhile leaves holes in their lists
     std::vector<Ref<Component>> m_StartQueue;
     std::vector<Object*> m_DestroyQueue;
     int m_WakeBatchDepth = 0;

@@ -166,6 +166,43 @@ TEST_F(LifecycleTest, DestroyImmediateTakesItsTreeAndLeavesEarlierDestroysToTheF
                                              "component.OnDisable", "component.OnDestroy"}));
 }
 
+namespace {
+class DestroysAtOnce : public Behaviour {
+public:
+    Component* victim = nullptr;
+    void Update() override {
+        if (victim) GetWorld().DestroyImmediate(std::exchange(victim, nullptr));
+    }
+};
+}  // namespace
+
+// An update that destroys a component at once, one later in the same loop or the last one: the
+// loop neither reads the freed component nor skips or repeats the others.
+TEST_F(LifecycleTest, DestroyImmediateFromAnUpdateLeavesTheRestOfTheLoopAlone) {
+    for (int victim : {0, 2}) {
+        SCOPED_TRACE(victim);
+        auto* destroyer = Entity::Create("destroyer")->AddComponent<DestroysAtOnce>();
+        std::vector<Recorder*> recorders;
+        for (const char* tag : {"a", "b", "c"}) {
+            recorders.push_back(Entity::Create(tag)->AddComponent<Recorder>());
+            recorders.back()->tag = tag;
+        }
+        Frames(1);
+        g_Log.clear();
+        destroyer->victim = recorders[victim];
+        Frames(1);
+        std::vector<std::string> updates;
+        for (const std::string& line : g_Log)
+            if (line.ends_with(".Update")) updates.push_back(line);
+        EXPECT_EQ(updates, victim == 0 ? (std::vector<std::string>{"b.Update", "c.Update"})
+                                       : (std::vector<std::string>{"a.Update", "b.Update"}));
+        World().Destroy(&destroyer->GetEntity());
+        for (Recorder* r : recorders)
+            if (r != recorders[victim]) World().Destroy(&r->GetEntity());
+        Frames(1);
+    }
+}
+
 TEST_F(LifecycleTest, SceneLoadReplacesTheSceneButKeepsPersistentObjects) {
     World().SetBuildList({{"Main", [] { Entity::Create("keep"); }}, {"Level", [] { Entity::Create("level"); }}});
     World().Boot();
