@@ -22,22 +22,20 @@ float Material::GetFloat(std::string_view property) const {
     return 0.0f;
 }
 
-void Material::SetFloat(std::string_view property, float value) {
-    for (auto& [name, v] : m_Floats)
-        if (name == property) {
-            v = value;
-            return;
-        }
-    m_Floats.emplace_back(std::string(property), value);
-}
-
-void Material::SetFloatResolving(FloatSlot& slot, std::string_view property, float value) {
-    SetFloat(property, value);
+size_t Material::PutFloat(std::string_view property, float value) {
     for (size_t i = 0; i < m_Floats.size(); ++i)
         if (m_Floats[i].first == property) {
-            slot = {static_cast<uint32_t>(i), m_Layout};
-            return;
+            m_Floats[i].second = value;
+            return i;
         }
+    m_Floats.emplace_back(std::string(property), value);
+    return m_Floats.size() - 1;
+}
+
+void Material::SetFloat(std::string_view property, float value) { PutFloat(property, value); }
+
+void Material::SetFloatResolving(FloatSlot& slot, std::string_view property, float value) {
+    slot = {static_cast<uint32_t>(PutFloat(property, value)), m_Layout};
 }
 
 Material& Material::operator=(const Material& other) {

@@ -56,6 +56,8 @@ public:
     int TextureCount() const { return static_cast<int>(m_TextureOffsets.size()); }
 
 private:
+    // Sets the property, adding it when missing; answers where it sits.
+    size_t PutFloat(std::string_view property, float value);
     void SetFloatResolving(FloatSlot& slot, std::string_view property, float value);
 
     std::string m_Name;

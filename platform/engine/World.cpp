@@ -360,6 +360,16 @@ Entity* World::Instantiate(const Entity& original, Vector3 position, Quaternion 
     });
 }
 
+void World::MarkPending(Entity& e) {
+    e.m_DestroyPending = true;
+    e.ForgetLookup();
+    for (auto& c : e.m_Components)
+        if (c) {
+            c->m_DestroyPending = true;
+            c->m_Runs = false;
+        }
+}
+
 void World::Destroy(Object* o) {
     if (!o || o->m_DestroyPending || o->m_Destroyed) return;
     NoteStructureChange();
@@ -369,13 +379,7 @@ void World::Destroy(Object* o) {
         while (!stack.empty()) {
             Entity* x = stack.back();
             stack.pop_back();
-            x->m_DestroyPending = true;
-            x->ForgetLookup();
-            for (auto& c : x->m_Components) {
-                if (!c) continue;
-                c->m_DestroyPending = true;
-                c->m_Runs = false;
-            }
+            MarkPending(*x);
             for (Transform* ch : x->m_Transform->m_Children) stack.push_back(&ch->GetEntity());
         }
     } else if (dynamic_cast<Transform*>(o)) {
@@ -402,9 +406,7 @@ void World::DestroyImmediate(Object* o) {
         if (!root) return false;
         auto* e = dynamic_cast<Entity*>(x);
         if (!e) e = static_cast<Component*>(x)->m_Entity;
-        for (const Transform* t = e ? &e->GetTransform() : nullptr; t; t = t->Parent())
-            if (t == root->m_Transform) return true;
-        return false;
+        return e && e->GetTransform().IsChildOf(*root->m_Transform);
     };
     std::vector<Object*> later;
     std::erase_if(m_DestroyQueue, [&](Object* x) {
@@ -436,13 +438,7 @@ void World::FlushDestroyed() {
                 // What joined the tree since the Destroy call (a component added, an entity made
                 // or moved under it) goes with it: pending like the rest, so the lists below let
                 // go of it before it is deleted.
-                x->m_DestroyPending = true;
-                x->ForgetLookup();
-                for (auto& c : x->m_Components)
-                    if (c) {
-                        c->m_DestroyPending = true;
-                        c->m_Runs = false;
-                    }
+                MarkPending(*x);
                 for (auto it = x->m_Transform->m_Children.rbegin(); it != x->m_Transform->m_Children.rend(); ++it)
                     stack.push_back(&(*it)->GetEntity());
             }

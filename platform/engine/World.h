@@ -260,6 +260,8 @@ private:
     void RemoveRoot(Entity& e);
     void RefreshActive(Entity& e, bool parentActive, std::vector<Component*>& woken, std::vector<Component*>& slept);
     void WakeAll(std::vector<Component*>& components);
+    // The entity and its components pending destruction (not its children: callers walk trees).
+    static void MarkPending(Entity& e);
     Entity* CreateEntity(std::string name, Transform* parent, size_t componentCapacity);
     // `copyRoot` is the top of the copy being made (null at the top itself): a copy placed inside
     // its original's tree is left out of the walk, so the original is copied as it was.

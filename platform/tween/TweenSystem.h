@@ -63,7 +63,6 @@ enum class Plug : uint8_t {
 };
 inline bool IsMaterialPlug(Plug p) { return p >= Plug::MaterialFloat && p <= Plug::MaterialOffset; }
 
-
 class TweenSystem final : public Engine::WorldSystem {
 public:
     static constexpr uint32_t c_None = 0xFFFFFFFFu;
